@@ -1,0 +1,37 @@
+/*
+ * rod: asks, in Russian, for the length of a rod and the length of a
+ * bend, and prints
+ *
+ *	V = value
+ *
+ * where V = E*S*x/L + A0 + A1 + A2 + A3 (formula.cpp) with E = 20000,
+ * S = 0.1, in printf's %g form with six significant digits.  Then it
+ * waits for a key, where a person is at the console.  The exit status is
+ * 0, or 1 if standard output could not be written.
+ */
+
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+
+#include "console.h"
+#include "dialogue.h"
+#include "number_text.h"
+
+int main()
+{
+	// Windows' name for it; glibc maps it through locale.alias.  Nothing
+	// below depends on whether the name is known.
+	std::setlocale(LC_ALL, "Russian");
+
+	console::Stdout out;
+	const console::Terminal terminal;
+
+	converse(std::cin, std::cout,
+	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
+	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")));
+
+	terminal.wait_for_key(std::cout);
+
+	return out.close();
+}

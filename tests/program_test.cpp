@@ -1,0 +1,351 @@
+// The real program at a person's terminal (a pseudo-terminal) and with an
+// standard output that cannot be written.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string rod_prompt_utf8 = "Введите длину стержня\r\n";
+const std::string bend_prompt_utf8 = "Введите длину изгиба\r\n";
+const std::string pause_utf8 = "Для продолжения нажмите любую клавишу . . . ";
+
+std::vector<std::string> base_env()
+{
+	return { "PATH=/usr/bin:/bin", "TERM=xterm" };
+}
+
+void exec_rod(const std::vector<std::string> &env)
+{
+	std::vector<char *> envp;
+	for (auto &e : env)
+		envp.push_back(const_cast<char *>(e.c_str()));
+	envp.push_back(nullptr);
+	char *argv[] = { const_cast<char *>(ROD_PROGRAM), nullptr };
+	execve(ROD_PROGRAM, argv, envp.data());
+	_exit(127);
+}
+
+// rod on a pseudo-terminal.  The test keeps a descriptor of the terminal
+// itself, so its modes can be read after rod has gone.
+class OnTerminal : public ::testing::Test {
+protected:
+	void start(const std::vector<std::string> &env, bool piped_stdin = false)
+	{
+		int in[2] = { -1, -1 };
+		if (piped_stdin) {
+			ASSERT_EQ(pipe(in), 0);
+		}
+		pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+		ASSERT_GE(pid_, 0);
+		if (pid_ == 0) {
+			if (piped_stdin) {
+				dup2(in[0], 0);
+				close(in[0]);
+				close(in[1]);
+			}
+			exec_rod(env);
+		}
+		if (piped_stdin) {
+			close(in[0]);
+			pipe_ = in[1];
+		}
+		terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+		ASSERT_GE(terminal_, 0);
+		ASSERT_EQ(tcgetattr(terminal_, &before_), 0);
+	}
+
+	void TearDown() override
+	{
+		if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+			kill(pid_, SIGKILL);
+			waitpid(pid_, nullptr, 0);
+		}
+		for (int fd : { master_, terminal_, pipe_ })
+			if (fd >= 0)
+				close(fd);
+	}
+
+	// Everything rod writes until `want` has appeared, or 10 seconds.
+	std::string read_until(const std::string &want)
+	{
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (seen_.find(want) == std::string::npos
+		    && std::chrono::steady_clock::now() < deadline)
+			read_some(100);
+		auto end = seen_.find(want);
+		if (end == std::string::npos)
+			return std::exchange(seen_, {});
+		std::string got = seen_.substr(0, end + want.size());
+		seen_.erase(0, end + want.size());
+		return got;
+	}
+
+	// Whether rod is still running and has written nothing for a while,
+	// as it should while it waits for the person.
+	bool waiting()
+	{
+		read_some(300);
+		return seen_.empty() && waitpid(pid_, nullptr, WNOHANG) == 0;
+	}
+
+	void type(const std::string &keys)
+	{
+		ASSERT_EQ(write(master_, keys.data(), keys.size()),
+		    static_cast<ssize_t>(keys.size()));
+	}
+
+	int wait_status()
+	{
+		int status = -1;
+		for (int i = 0; i < 100; i++) {
+			read_some(50);
+			if (waitpid(pid_, &status, WNOHANG) == pid_) {
+				pid_ = -1;
+				read_some(50);
+				return status;
+			}
+		}
+		return -1;
+	}
+
+	void expect_modes_restored()
+	{
+		struct termios after;
+		ASSERT_EQ(tcgetattr(terminal_, &after), 0);
+		EXPECT_EQ(after.c_iflag, before_.c_iflag);
+		EXPECT_EQ(after.c_oflag, before_.c_oflag);
+		EXPECT_EQ(after.c_cflag, before_.c_cflag);
+		EXPECT_EQ(after.c_lflag, before_.c_lflag);
+		EXPECT_EQ(std::memcmp(after.c_cc, before_.c_cc, sizeof after.c_cc), 0);
+	}
+
+	void read_some(int ms)
+	{
+		pollfd p = { master_, POLLIN, 0 };
+		if (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+			char buf[4096];
+			ssize_t n = read(master_, buf, sizeof buf);
+			if (n > 0)
+				seen_.append(buf, n);
+		}
+	}
+
+	pid_t pid_ = -1;
+	int master_ = -1, terminal_ = -1, pipe_ = -1;
+	struct termios before_ {};
+	std::string seen_;
+};
+
+std::vector<std::string> utf8_env()
+{
+	auto env = base_env();
+	env.push_back("LANG=C.UTF-8");
+	return env;
+}
+
+TEST_F(OnTerminal, EachPromptComesBeforeItsReadWaits)
+{
+	start(utf8_env());
+	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8);
+	EXPECT_TRUE(waiting()) << "the rod's length is asked for";
+	type("1\n");
+	EXPECT_EQ(read_until(bend_prompt_utf8), "1\r\n" + bend_prompt_utf8);
+	EXPECT_TRUE(waiting()) << "the bend's length is asked for";
+	type("0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
+	EXPECT_TRUE(waiting()) << "a key is waited for";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+	expect_modes_restored();
+}
+
+TEST_F(OnTerminal, CtrlCDuringTheWaitEndsBySigintWithModesRestored)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	type("\x03");
+	int status = wait_status();
+	ASSERT_TRUE(WIFSIGNALED(status)) << status;
+	EXPECT_EQ(WTERMSIG(status), SIGINT);
+	expect_modes_restored();
+}
+
+TEST_F(OnTerminal, SigtermDuringTheWaitRestoresModes)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	kill(pid_, SIGTERM);
+	int status = wait_status();
+	ASSERT_TRUE(WIFSIGNALED(status)) << status;
+	EXPECT_EQ(WTERMSIG(status), SIGTERM);
+	expect_modes_restored();
+}
+
+TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
+{
+	start(utf8_env());
+	type("1\n0.5\nzz\ny");
+	read_until(pause_utf8);
+	EXPECT_TRUE(waiting());
+	type(" ");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_modes_restored();
+}
+
+// An arrow key sends three bytes; two left behind would reach the shell.
+TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	type("\x1b[A");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	type("\n");
+	char buf[16];
+	int flags = fcntl(terminal_, F_GETFL);
+	fcntl(terminal_, F_SETFL, flags | O_NONBLOCK);
+	ssize_t n = -1;
+	for (int i = 0; i < 20 && n < 0; i++) {
+		n = read(terminal_, buf, sizeof buf);
+		if (n < 0)
+			usleep(10000);
+	}
+	EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n");
+}
+
+TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
+{
+	const struct {
+		std::vector<std::string> vars;
+		std::string rod_prompt;
+	} cases[] = {
+		{ { "LANG=C.UTF-8" }, rod_prompt_utf8 },
+		{ { "LC_CTYPE=C.UTF-8", "LANG=C" }, rod_prompt_utf8 },
+		{ { "LC_ALL=C.UTF-8", "LC_CTYPE=C" }, rod_prompt_utf8 },
+		// ASCII cannot hold the prompt: the stored bytes go out.
+		{ { "LC_ALL=C" },
+		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n" },
+	};
+	for (auto &c : cases) {
+		auto env = base_env();
+		env.insert(env.end(), c.vars.begin(), c.vars.end());
+		start(env);
+		EXPECT_EQ(read_until(c.rod_prompt), c.rod_prompt) << c.vars[0];
+		type("1 0.5\n");
+		read_until(". . . ");
+		type("q");
+		EXPECT_TRUE(WIFEXITED(wait_status()));
+		TearDown();
+		master_ = terminal_ = pipe_ = -1;
+		seen_.clear();
+	}
+}
+
+// A script that feeds rod a pipe gets its answer without being held, even
+// when the output is on a terminal.
+TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
+{
+	start(utf8_env(), true);
+	ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
+	close(pipe_);
+	pipe_ = -1;
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
+}
+
+struct Result {
+	int status;
+	std::string err;
+};
+
+// rod with "1 0.5" for input, standard output set up by `stdout_setup` in
+// the child, standard error captured.
+template <typename F>
+Result run_with_stdout(F stdout_setup)
+{
+	int in[2], err[2];
+	if (pipe(in) != 0 || pipe(err) != 0)
+		return { -1, "pipe" };
+	pid_t pid = fork();
+	if (pid == 0) {
+		dup2(in[0], 0);
+		dup2(err[1], 2);
+		for (int fd : { in[0], in[1], err[0], err[1] })
+			close(fd);
+		stdout_setup();
+		exec_rod(base_env());
+	}
+	close(in[0]);
+	close(err[1]);
+	(void)!write(in[1], "1 0.5\n", 6);
+	close(in[1]);
+	Result r;
+	char buf[512];
+	ssize_t n;
+	while ((n = read(err[0], buf, sizeof buf)) > 0)
+		r.err.append(buf, n);
+	close(err[0]);
+	waitpid(pid, &r.status, 0);
+	return r;
+}
+
+TEST(WriteError, FullDeviceIsReportedOnceWithStatus1)
+{
+	Result r = run_with_stdout([] {
+		int fd = open("/dev/full", O_WRONLY);
+		dup2(fd, 1);
+		close(fd);
+	});
+	ASSERT_TRUE(WIFEXITED(r.status));
+	EXPECT_EQ(WEXITSTATUS(r.status), 1);
+	EXPECT_EQ(r.err, std::string("rod: write error: ") + std::strerror(ENOSPC) + "\n");
+}
+
+TEST(WriteError, ClosedStdoutIsReportedOnceWithStatus1)
+{
+	Result r = run_with_stdout([] { close(1); });
+	ASSERT_TRUE(WIFEXITED(r.status));
+	EXPECT_EQ(WEXITSTATUS(r.status), 1);
+	EXPECT_EQ(r.err, std::string("rod: write error: ") + std::strerror(EBADF) + "\n");
+}
+
+TEST(WriteError, NoneWhenOutputGoesThrough)
+{
+	Result r = run_with_stdout([] {
+		int fd = open("/dev/null", O_WRONLY);
+		dup2(fd, 1);
+		close(fd);
+	});
+	ASSERT_TRUE(WIFEXITED(r.status));
+	EXPECT_EQ(WEXITSTATUS(r.status), 0);
+	EXPECT_EQ(r.err, "");
+}
+
+} // namespace

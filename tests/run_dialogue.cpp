@@ -1,0 +1,329 @@
+// Runs the table of dialogues (dialogue.cases) against a program named by
+// its command line, natively or through an emulator:
+//
+//	run_dialogue [--crlf] [--pause-follows] CASES -- PROGRAM [ARG...]
+//
+// Each case gives the program its standard input and environment and
+// demands the whole of its standard output, byte for byte, an empty
+// standard error and exit status 0.  --crlf expects every line end as CR LF
+// (Windows' text mode); --pause-follows expects the command interpreter's
+// own "pause" text after the result line and only there.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// The two questions exactly as a file or pipe must get them: Windows-1251,
+// written here from their byte values rather than taken from the program.
+const std::string rod_prompt =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xF1\xF2"
+    "\xE5\xF0\xE6\xED\xFF\x0A";
+const std::string bend_prompt =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xE8\xE7"
+    "\xE3\xE8\xE1\xE0\x0A";
+
+struct Case {
+	int line;
+	std::string name;
+	std::vector<std::string> env;
+	std::string input;
+	std::string value;
+};
+
+struct Run {
+	std::string out, err;
+	int status = -1;
+	bool timed_out = false;
+};
+
+std::string trim(const std::string &s)
+{
+	auto b = s.find_first_not_of(" \t");
+	if (b == std::string::npos)
+		return {};
+	return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+int hex_digit(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+bool unescape(const std::string &s, std::string &out)
+{
+	out.clear();
+	for (std::size_t i = 0; i < s.size(); i++) {
+		if (s[i] != '\\') {
+			out += s[i];
+			continue;
+		}
+		if (++i == s.size())
+			return false;
+		switch (s[i]) {
+		case 'n': out += '\n'; break;
+		case 'r': out += '\r'; break;
+		case 't': out += '\t'; break;
+		case 'v': out += '\v'; break;
+		case 'f': out += '\f'; break;
+		case '0': out += '\0'; break;
+		case 's': out += ' '; break;
+		case '\\': out += '\\'; break;
+		case '|': out += '|'; break;
+		case 'x': {
+			int hi = i + 1 < s.size() ? hex_digit(s[i + 1]) : -1;
+			int lo = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
+			if (hi < 0 || lo < 0)
+				return false;
+			out += static_cast<char>(hi * 16 + lo);
+			i += 2;
+			break;
+		}
+		default:
+			return false;
+		}
+	}
+	return true;
+}
+
+// name | NAME=VALUE ... or - | standard input, escaped | the text of V
+bool parse(const std::string &path, std::vector<Case> &cases)
+{
+	std::ifstream file(path);
+	if (!file) {
+		std::cerr << path << ": cannot open\n";
+		return false;
+	}
+	std::string line;
+	for (int n = 1; std::getline(file, line); n++) {
+		if (trim(line).empty() || trim(line)[0] == '#')
+			continue;
+		std::vector<std::string> f;
+		std::size_t from = 0, bar;
+		while ((bar = line.find(" | ", from)) != std::string::npos) {
+			f.push_back(trim(line.substr(from, bar - from)));
+			from = bar + 3;
+		}
+		f.push_back(trim(line.substr(from)));
+		Case c;
+		c.line = n;
+		if (f.size() != 4 || !unescape(f[2], c.input)) {
+			std::cerr << path << ":" << n << ": malformed case\n";
+			return false;
+		}
+		c.name = f[0];
+		c.value = f[3];
+		if (f[1] != "-") {
+			std::istringstream words(f[1]);
+			for (std::string w; words >> w;)
+				c.env.push_back(w);
+		}
+		cases.push_back(c);
+	}
+	return true;
+}
+
+// The program's environment: this one's, without anything that would
+// change the result unless a case sets it.
+std::vector<std::string> environment_for(const Case &c)
+{
+	std::vector<std::string> env;
+	for (char **e = environ; *e != nullptr; e++)
+		if (std::strncmp(*e, "PRINTF_EXPONENT_DIGITS=", 23) != 0)
+			env.emplace_back(*e);
+	env.insert(env.end(), c.env.begin(), c.env.end());
+	return env;
+}
+
+Run run(char **argv, const std::vector<std::string> &env,
+    const std::string &input)
+{
+	Run r;
+	int in[2], out[2], err[2];
+	if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+		std::perror("pipe");
+		std::exit(2);
+	}
+	std::vector<char *> envp;
+	for (auto &e : env)
+		envp.push_back(const_cast<char *>(e.c_str()));
+	envp.push_back(nullptr);
+
+	pid_t pid = fork();
+	if (pid == 0) {
+		dup2(in[0], 0);
+		dup2(out[1], 1);
+		dup2(err[1], 2);
+		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
+			close(fd);
+		execve(argv[0], argv, envp.data());
+		std::perror(argv[0]);
+		_exit(127);
+	}
+	close(in[0]);
+	close(out[1]);
+	close(err[1]);
+
+	std::size_t written = 0;
+	if (input.empty()) {
+		close(in[1]);
+		in[1] = -1;
+	}
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (out[0] >= 0 || err[0] >= 0) {
+		pollfd p[3] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 },
+			{ in[1], POLLOUT, 0 } };
+		if (poll(p, 3, 100) < 0 && errno != EINTR)
+			break;
+		if (std::chrono::steady_clock::now() > deadline) {
+			r.timed_out = true;
+			kill(pid, SIGKILL);
+			break;
+		}
+		for (int i = 0; i < 2; i++) {
+			if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP)))
+				continue;
+			char buf[65536];
+			ssize_t n = read(p[i].fd, buf, sizeof buf);
+			if (n > 0) {
+				(i == 0 ? r.out : r.err).append(buf, n);
+			} else {
+				close(p[i].fd);
+				(i == 0 ? out[0] : err[0]) = -1;
+			}
+		}
+		if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR))) {
+			ssize_t n = write(in[1], input.data() + written,
+			    input.size() - written);
+			if (n > 0)
+				written += n;
+			if (n < 0 || written == input.size()) {
+				close(in[1]);
+				in[1] = -1;
+			}
+		}
+	}
+	for (int fd : { in[1], out[0], err[0] })
+		if (fd >= 0)
+			close(fd);
+	waitpid(pid, &r.status, 0);
+	return r;
+}
+
+std::string shown(const std::string &s)
+{
+	std::string o;
+	char buf[8];
+	for (unsigned char c : s) {
+		if (c == '\n')
+			o += "\\n";
+		else if (c == '\r')
+			o += "\\r";
+		else if (c == '\\')
+			o += "\\\\";
+		else if (c >= 0x20 && c < 0x7F)
+			o += static_cast<char>(c);
+		else {
+			std::snprintf(buf, sizeof buf, "\\x%02X", c);
+			o += buf;
+		}
+	}
+	return o;
+}
+
+std::string with_crlf(const std::string &s)
+{
+	std::string o;
+	for (char c : s) {
+		if (c == '\n')
+			o += '\r';
+		o += c;
+	}
+	return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	bool crlf = false, pause_follows = false;
+	int i = 1;
+	for (; i < argc && argv[i][0] == '-' && std::strcmp(argv[i], "--") != 0; i++) {
+		if (std::strcmp(argv[i], "--crlf") == 0)
+			crlf = true;
+		else if (std::strcmp(argv[i], "--pause-follows") == 0)
+			pause_follows = true;
+		else
+			break;
+	}
+	if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
+		std::cerr << "usage: run_dialogue [--crlf] [--pause-follows] "
+			     "CASES -- PROGRAM [ARG...]\n";
+		return 2;
+	}
+	std::vector<Case> cases;
+	if (!parse(argv[i], cases))
+		return 2;
+	char **program = argv + i + 2;
+
+	int passed = 0, failed = 0;
+	for (const Case &c : cases) {
+		std::string want = rod_prompt + bend_prompt + "V = " + c.value + "\n";
+		if (crlf)
+			want = with_crlf(want);
+		Run r = run(program, environment_for(c), c.input);
+
+		std::vector<std::string> faults;
+		std::string out = r.out;
+		if (pause_follows) {
+			if (out.size() <= want.size())
+				faults.push_back("no pause text after the result line");
+			else
+				out.resize(want.size());
+		}
+		if (out != want)
+			faults.push_back("stdout: want \"" + shown(want) + "\"\n"
+			    "          got  \"" + shown(r.out) + "\"");
+		if (!r.err.empty())
+			faults.push_back("stderr: \"" + shown(r.err) + "\"");
+		if (r.timed_out)
+			faults.push_back("timed out");
+		else if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
+			faults.push_back("exit status: " + std::to_string(
+			    WIFEXITED(r.status) ? WEXITSTATUS(r.status)
+						: 128 + WTERMSIG(r.status)));
+
+		if (faults.empty()) {
+			passed++;
+			std::cout << "ok    " << c.name << "\n";
+		} else {
+			failed++;
+			std::cout << "FAIL  " << c.name << " (line " << c.line << ")\n";
+			for (auto &f : faults)
+				std::cout << "      " << f << "\n";
+		}
+	}
+	std::cout << passed << " passed, " << failed << " failed\n";
+	return failed == 0 && passed > 0 ? 0 : 1;
+}
