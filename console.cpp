@@ -8,9 +8,7 @@
 #include <iostream>
 #include <iterator>
 
-#ifdef _WIN32
-#include <io.h>
-#else
+#ifndef _WIN32
 #include <csignal>
 #include <iconv.h>
 #include <langinfo.h>

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -11,8 +15,23 @@
 
 namespace {
 
+// A cross toolchain's C library under qemu comes without iconv's modules;
+// a real system has them, and there the tests must run.
+bool missing_cp1251_converter()
+{
+#ifdef ROD_TESTS_EMULATED
+	iconv_t cd = iconv_open("UTF-8", "CP1251");
+	if (cd == reinterpret_cast<iconv_t>(-1))
+		return true;
+	iconv_close(cd);
+#endif
+	return false;
+}
+
 TEST(FromCp1251, ConvertsPromptsForTheTerminal)
 {
+	if (missing_cp1251_converter())
+		GTEST_SKIP() << "this C library has no converter from CP1251";
 	const struct {
 		const char *cp1251, *codeset, *want;
 	} cases[] = {

@@ -177,7 +177,8 @@ Run run(char **argv, const std::vector<std::string> &env,
 		dup2(err[1], 2);
 		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
 			close(fd);
-		execve(argv[0], argv, envp.data());
+		// An emulator in front of the program is found on PATH.
+		execvpe(argv[0], argv, envp.data());
 		std::perror(argv[0]);
 		_exit(127);
 	}
