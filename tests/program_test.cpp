@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,14 +29,20 @@ std::vector<std::string> base_env()
 	return { "PATH=/usr/bin:/bin", "TERM=xterm" };
 }
 
-void exec_rod(const std::vector<std::string> &env)
+// With a peak file, under GNU time, which writes rod's peak memory there:
+// a child's own figure would start from this large test's, as fork copied it.
+void exec_rod(const std::vector<std::string> &env, const char *peak_file = nullptr)
 {
 	std::vector<char *> envp;
 	for (auto &e : env)
 		envp.push_back(const_cast<char *>(e.c_str()));
 	envp.push_back(nullptr);
-	char *argv[] = { const_cast<char *>(ROD_PROGRAM), nullptr };
-	execve(ROD_PROGRAM, argv, envp.data());
+	std::vector<const char *> argv;
+	if (peak_file != nullptr)
+		argv = { "/usr/bin/time", "-f", "%M", "-o", peak_file };
+	argv.push_back(ROD_PROGRAM);
+	argv.push_back(nullptr);
+	execve(argv[0], const_cast<char **>(argv.data()), envp.data());
 	_exit(127);
 }
 
@@ -281,39 +289,79 @@ TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
 }
 
 struct Result {
-	int status;
-	std::string err;
+	int status = -1;
+	std::string out, err;
+	long peak_kib = 0;
 };
 
-// rod with "1 0.5" for input, standard output set up by `stdout_setup` in
-// the child, standard error captured.
-template <typename F>
-Result run_with_stdout(F stdout_setup)
+std::string read_all(int fd)
 {
-	int in[2], err[2];
-	if (pipe(in) != 0 || pipe(err) != 0)
-		return { -1, "pipe" };
+	std::string s;
+	char buf[65536];
+	ssize_t n;
+	while ((n = read(fd, buf, sizeof buf)) > 0)
+		s.append(buf, n);
+	close(fd);
+	return s;
+}
+
+// rod with `input` on a pipe, standard output set up by `stdout_setup` in
+// the child (a pipe unless it sets up another), standard error captured.
+template <typename F>
+Result run_piped(const std::string &input, F stdout_setup, bool measure = false)
+{
+	char peak_file[] = "/tmp/rod-peak-XXXXXX";
+	if (measure)
+		close(mkstemp(peak_file));
+	int in[2], out[2], err[2];
+	if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+		return {};
 	pid_t pid = fork();
 	if (pid == 0) {
 		dup2(in[0], 0);
+		dup2(out[1], 1);
 		dup2(err[1], 2);
-		for (int fd : { in[0], in[1], err[0], err[1] })
+		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
 			close(fd);
 		stdout_setup();
-		exec_rod(base_env());
+		exec_rod(base_env(), measure ? peak_file : nullptr);
 	}
 	close(in[0]);
+	close(out[1]);
 	close(err[1]);
-	(void)!write(in[1], "1 0.5\n", 6);
+	// The program writes only a few lines before it has read everything,
+	// far less than a pipe holds, so the whole input can go first.
+	for (std::size_t done = 0; done < input.size();) {
+		ssize_t n = write(in[1], input.data() + done, input.size() - done);
+		if (n <= 0)
+			break;
+		done += n;
+	}
 	close(in[1]);
 	Result r;
-	char buf[512];
-	ssize_t n;
-	while ((n = read(err[0], buf, sizeof buf)) > 0)
-		r.err.append(buf, n);
-	close(err[0]);
+	r.out = read_all(out[0]);
+	r.err = read_all(err[0]);
 	waitpid(pid, &r.status, 0);
+	if (measure) {
+		FILE *f = std::fopen(peak_file, "r");
+		if (f != nullptr) {
+			if (std::fscanf(f, "%ld", &r.peak_kib) != 1)
+				r.peak_kib = 0;
+			std::fclose(f);
+		}
+		unlink(peak_file);
+	}
 	return r;
+}
+
+Result run_measured(const std::string &input)
+{
+	return run_piped(input, [] {}, true);
+}
+
+Result run_with_stdout(void (*stdout_setup)())
+{
+	return run_piped("1 0.5\n", stdout_setup);
 }
 
 TEST(WriteError, FullDeviceIsReportedOnceWithStatus1)
@@ -346,6 +394,60 @@ TEST(WriteError, NoneWhenOutputGoesThrough)
 	ASSERT_TRUE(WIFEXITED(r.status));
 	EXPECT_EQ(WEXITSTATUS(r.status), 0);
 	EXPECT_EQ(r.err, "");
+}
+
+const std::string prompts =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n"
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROD_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ROD_SANITIZED 1
+#endif
+
+// Huge answers are read whole and still give the right line; memory grows
+// with the input by a small factor at most (the extraction keeps the
+// digits of one number as a string).
+TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
+{
+	const std::size_t mib = 1 << 20;
+	const struct {
+		const char *what;
+		std::string input;
+		const char *value;
+	} cases[] = {
+		{ "a million digits in each length",
+		    std::string(mib, '0') + "1 0.5" + std::string(mib, '0'),
+		    "999.92" },
+		{ "a megabyte of white space first",
+		    std::string(mib / 2, ' ') + std::string(mib / 2, '\n') + "1 0.5",
+		    "999.92" },
+		{ "a million-digit number too large for a double",
+		    "1 1" + std::string(mib, '0'), "nan" },
+	};
+	const long baseline = run_measured("1 0.5\n").peak_kib;
+	ASSERT_GT(baseline, 0) << "GNU time (/usr/bin/time) measures the peak";
+	for (auto &c : cases) {
+		Result r = run_measured(c.input);
+		ASSERT_TRUE(WIFEXITED(r.status)) << c.what;
+		EXPECT_EQ(WEXITSTATUS(r.status), 0) << c.what;
+		EXPECT_EQ(r.out, prompts + "V = " + c.value + "\n") << c.what;
+		EXPECT_EQ(r.err, "") << c.what;
+#ifndef ROD_SANITIZED
+		const long bound_kib = baseline + 4 * static_cast<long>(c.input.size() / 1024);
+		EXPECT_LE(r.peak_kib, bound_kib)
+		    << c.what << ": " << r.peak_kib << " KiB, " << baseline
+		    << " KiB for a short input";
+#endif
+		std::printf("%s: %zu bytes, peak %ld KiB (short input: %ld KiB)\n",
+		    c.what, c.input.size(), r.peak_kib, baseline);
+	}
 }
 
 } // namespace
