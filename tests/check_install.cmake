@@ -1,0 +1,25 @@
+# Installs the build into a fresh DESTDIR and runs the installed program on
+# the two-line sample.
+file(REMOVE_RECURSE ${WORK})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${WORK}
+          ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr/local
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+
+set(root ${WORK}/usr/local)
+foreach(file bin/rod share/man/man1/rod.1 share/doc/rod/README.md)
+  if(NOT EXISTS ${root}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(WRITE ${WORK}/sample "1\n0.5\n")
+execute_process(COMMAND ${root}/bin/rod
+  INPUT_FILE ${WORK}/sample
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "\nV = 999\\.92\n$")
+  message(FATAL_ERROR "installed rod: status ${status}, stderr '${err}', stdout '${out}'")
+endif()
