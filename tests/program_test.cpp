@@ -321,8 +321,11 @@ Result run_piped(const std::string &input, F stdout_setup, bool measure = false)
 		dup2(in[0], 0);
 		dup2(out[1], 1);
 		dup2(err[1], 2);
+		// A pipe end can itself be 0, 1 or 2 when this process was
+		// started without one of them: those are now in place.
 		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
-			close(fd);
+			if (fd > 2)
+				close(fd);
 		stdout_setup();
 		exec_rod(base_env(), measure ? peak_file : nullptr);
 	}
