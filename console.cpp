@@ -104,11 +104,6 @@ void Terminal::wait_for_key(std::ostream &out) const
 	std::system("pause");
 }
 
-std::string from_cp1251(std::string_view cp1251, const std::string &)
-{
-	return std::string(cp1251);
-}
-
 #else
 
 namespace {

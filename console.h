@@ -50,8 +50,10 @@ private:
 	std::string codeset_;	// empty: Windows-1251 goes out unchanged
 };
 
+#ifndef _WIN32
 // cp1251 in codeset by iconv; unchanged where iconv cannot convert it.
 std::string from_cp1251(std::string_view cp1251, const std::string &codeset);
+#endif
 
 } // namespace console
 

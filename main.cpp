@@ -24,13 +24,16 @@ int main()
 	// below depends on whether the name is known.
 	std::setlocale(LC_ALL, "Russian");
 
+	// Standard output keeps its first write error for the end.
 	console::Stdout out;
 	const console::Terminal terminal;
 
+	// Ask for both lengths and answer with V.
 	converse(std::cin, std::cout,
 	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
 	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")));
 
+	// Leave the answer on the screen until the person has read it.
 	terminal.wait_for_key(std::cout);
 
 	return out.close();

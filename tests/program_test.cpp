@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/child.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,20 +31,14 @@ std::vector<std::string> base_env()
 	return { "PATH=/usr/bin:/bin", "TERM=xterm" };
 }
 
-// With a peak file, under GNU time, which writes rod's peak memory there:
-// a child's own figure would start from this large test's, as fork copied it.
-void exec_rod(const std::vector<std::string> &env, const char *peak_file = nullptr)
+void exec_rod(const std::vector<std::string> &env)
 {
 	std::vector<char *> envp;
 	for (auto &e : env)
 		envp.push_back(const_cast<char *>(e.c_str()));
 	envp.push_back(nullptr);
-	std::vector<const char *> argv;
-	if (peak_file != nullptr)
-		argv = { "/usr/bin/time", "-f", "%M", "-o", peak_file };
-	argv.push_back(ROD_PROGRAM);
-	argv.push_back(nullptr);
-	execve(argv[0], const_cast<char **>(argv.data()), envp.data());
+	char *argv[] = { const_cast<char *>(ROD_PROGRAM), nullptr };
+	execve(argv[0], argv, envp.data());
 	_exit(127);
 }
 
@@ -288,88 +284,35 @@ TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
 	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
 }
 
-struct Result {
-	int status = -1;
-	std::string out, err;
-	long peak_kib = 0;
-};
-
-std::string read_all(int fd)
+// rod with "1 0.5" for input and standard output set up by `setup` in the
+// child, in place of the pipe it would otherwise have.
+Child run_with_stdout(void (*setup)())
 {
-	std::string s;
-	char buf[65536];
-	ssize_t n;
-	while ((n = read(fd, buf, sizeof buf)) > 0)
-		s.append(buf, n);
-	close(fd);
-	return s;
+	return run_child({ ROD_PROGRAM }, base_env(), "1 0.5\n", setup);
 }
 
-// rod with `input` on a pipe, standard output set up by `stdout_setup` in
-// the child (a pipe unless it sets up another), standard error captured.
-template <typename F>
-Result run_piped(const std::string &input, F stdout_setup, bool measure = false)
+// rod under GNU time, which writes rod's peak memory (KiB) to a file: the
+// child's own figure would start from this large test's, as fork copied it.
+Child run_measured(const std::string &input, long &peak_kib)
 {
 	char peak_file[] = "/tmp/rod-peak-XXXXXX";
-	if (measure)
-		close(mkstemp(peak_file));
-	int in[2], out[2], err[2];
-	if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
-		return {};
-	pid_t pid = fork();
-	if (pid == 0) {
-		dup2(in[0], 0);
-		dup2(out[1], 1);
-		dup2(err[1], 2);
-		// A pipe end can itself be 0, 1 or 2 when this process was
-		// started without one of them: those are now in place.
-		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
-			if (fd > 2)
-				close(fd);
-		stdout_setup();
-		exec_rod(base_env(), measure ? peak_file : nullptr);
+	close(mkstemp(peak_file));
+	Child r = run_child(
+	    { "/usr/bin/time", "-f", "%M", "-o", peak_file, ROD_PROGRAM },
+	    base_env(), input);
+	peak_kib = 0;
+	if (FILE *f = std::fopen(peak_file, "r")) {
+		if (std::fscanf(f, "%ld", &peak_kib) != 1)
+			peak_kib = 0;
+		std::fclose(f);
 	}
-	close(in[0]);
-	close(out[1]);
-	close(err[1]);
-	// The program writes only a few lines before it has read everything,
-	// far less than a pipe holds, so the whole input can go first.
-	for (std::size_t done = 0; done < input.size();) {
-		ssize_t n = write(in[1], input.data() + done, input.size() - done);
-		if (n <= 0)
-			break;
-		done += n;
-	}
-	close(in[1]);
-	Result r;
-	r.out = read_all(out[0]);
-	r.err = read_all(err[0]);
-	waitpid(pid, &r.status, 0);
-	if (measure) {
-		FILE *f = std::fopen(peak_file, "r");
-		if (f != nullptr) {
-			if (std::fscanf(f, "%ld", &r.peak_kib) != 1)
-				r.peak_kib = 0;
-			std::fclose(f);
-		}
-		unlink(peak_file);
-	}
+	unlink(peak_file);
 	return r;
-}
-
-Result run_measured(const std::string &input)
-{
-	return run_piped(input, [] {}, true);
-}
-
-Result run_with_stdout(void (*stdout_setup)())
-{
-	return run_piped("1 0.5\n", stdout_setup);
 }
 
 TEST(WriteError, FullDeviceIsReportedOnceWithStatus1)
 {
-	Result r = run_with_stdout([] {
+	Child r = run_with_stdout([] {
 		int fd = open("/dev/full", O_WRONLY);
 		dup2(fd, 1);
 		close(fd);
@@ -381,7 +324,7 @@ TEST(WriteError, FullDeviceIsReportedOnceWithStatus1)
 
 TEST(WriteError, ClosedStdoutIsReportedOnceWithStatus1)
 {
-	Result r = run_with_stdout([] { close(1); });
+	Child r = run_with_stdout([] { close(1); });
 	ASSERT_TRUE(WIFEXITED(r.status));
 	EXPECT_EQ(WEXITSTATUS(r.status), 1);
 	EXPECT_EQ(r.err, std::string("rod: write error: ") + std::strerror(EBADF) + "\n");
@@ -389,7 +332,7 @@ TEST(WriteError, ClosedStdoutIsReportedOnceWithStatus1)
 
 TEST(WriteError, NoneWhenOutputGoesThrough)
 {
-	Result r = run_with_stdout([] {
+	Child r = run_with_stdout([] {
 		int fd = open("/dev/null", O_WRONLY);
 		dup2(fd, 1);
 		close(fd);
@@ -434,22 +377,23 @@ TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 		{ "a million-digit number too large for a double",
 		    "1 1" + std::string(mib, '0'), "nan" },
 	};
-	const long baseline = run_measured("1 0.5\n").peak_kib;
+	long baseline = 0, peak = 0;
+	run_measured("1 0.5\n", baseline);
 	ASSERT_GT(baseline, 0) << "GNU time (/usr/bin/time) measures the peak";
 	for (auto &c : cases) {
-		Result r = run_measured(c.input);
+		Child r = run_measured(c.input, peak);
 		ASSERT_TRUE(WIFEXITED(r.status)) << c.what;
 		EXPECT_EQ(WEXITSTATUS(r.status), 0) << c.what;
 		EXPECT_EQ(r.out, prompts + "V = " + c.value + "\n") << c.what;
 		EXPECT_EQ(r.err, "") << c.what;
 #ifndef ROD_SANITIZED
 		const long bound_kib = baseline + 4 * static_cast<long>(c.input.size() / 1024);
-		EXPECT_LE(r.peak_kib, bound_kib)
-		    << c.what << ": " << r.peak_kib << " KiB, " << baseline
+		EXPECT_LE(peak, bound_kib)
+		    << c.what << ": " << peak << " KiB, " << baseline
 		    << " KiB for a short input";
 #endif
 		std::printf("%s: %zu bytes, peak %ld KiB (short input: %ld KiB)\n",
-		    c.what, c.input.size(), r.peak_kib, baseline);
+		    c.what, c.input.size(), peak, baseline);
 	}
 }
 

@@ -9,13 +9,8 @@
 // (Windows' text mode); --pause-follows expects the command interpreter's
 // own "pause" text after the result line and only there.
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "child.h"
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +39,6 @@ struct Case {
 	std::vector<std::string> env;
 	std::string input;
 	std::string value;
-};
-
-struct Run {
-	std::string out, err;
-	int status = -1;
-	bool timed_out = false;
 };
 
 std::string trim(const std::string &s)
@@ -156,85 +145,6 @@ std::vector<std::string> environment_for(const Case &c)
 	return env;
 }
 
-Run run(char **argv, const std::vector<std::string> &env,
-    const std::string &input)
-{
-	Run r;
-	int in[2], out[2], err[2];
-	if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
-		std::perror("pipe");
-		std::exit(2);
-	}
-	std::vector<char *> envp;
-	for (auto &e : env)
-		envp.push_back(const_cast<char *>(e.c_str()));
-	envp.push_back(nullptr);
-
-	pid_t pid = fork();
-	if (pid == 0) {
-		dup2(in[0], 0);
-		dup2(out[1], 1);
-		dup2(err[1], 2);
-		// A pipe end can itself be 0, 1 or 2 when this process was
-		// started without one of them: those are now in place.
-		for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
-			if (fd > 2)
-				close(fd);
-		// An emulator in front of the program is found on PATH.
-		execvpe(argv[0], argv, envp.data());
-		std::perror(argv[0]);
-		_exit(127);
-	}
-	close(in[0]);
-	close(out[1]);
-	close(err[1]);
-
-	std::size_t written = 0;
-	if (input.empty()) {
-		close(in[1]);
-		in[1] = -1;
-	}
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-	while (out[0] >= 0 || err[0] >= 0) {
-		pollfd p[3] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 },
-			{ in[1], POLLOUT, 0 } };
-		if (poll(p, 3, 100) < 0 && errno != EINTR)
-			break;
-		if (std::chrono::steady_clock::now() > deadline) {
-			r.timed_out = true;
-			kill(pid, SIGKILL);
-			break;
-		}
-		for (int i = 0; i < 2; i++) {
-			if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP)))
-				continue;
-			char buf[65536];
-			ssize_t n = read(p[i].fd, buf, sizeof buf);
-			if (n > 0) {
-				(i == 0 ? r.out : r.err).append(buf, n);
-			} else {
-				close(p[i].fd);
-				(i == 0 ? out[0] : err[0]) = -1;
-			}
-		}
-		if (in[1] >= 0 && (p[2].revents & (POLLOUT | POLLERR))) {
-			ssize_t n = write(in[1], input.data() + written,
-			    input.size() - written);
-			if (n > 0)
-				written += n;
-			if (n < 0 || written == input.size()) {
-				close(in[1]);
-				in[1] = -1;
-			}
-		}
-	}
-	for (int fd : { in[1], out[0], err[0] })
-		if (fd >= 0)
-			close(fd);
-	waitpid(pid, &r.status, 0);
-	return r;
-}
-
 std::string shown(const std::string &s)
 {
 	std::string o;
@@ -289,14 +199,14 @@ int main(int argc, char **argv)
 	std::vector<Case> cases;
 	if (!parse(argv[i], cases))
 		return 2;
-	char **program = argv + i + 2;
+	const std::vector<std::string> program(argv + i + 2, argv + argc);
 
 	int passed = 0, failed = 0;
 	for (const Case &c : cases) {
 		std::string want = rod_prompt + bend_prompt + "V = " + c.value + "\n";
 		if (crlf)
 			want = with_crlf(want);
-		Run r = run(program, environment_for(c), c.input);
+		Child r = run_child(program, environment_for(c), c.input);
 
 		std::vector<std::string> faults;
 		std::string out = r.out;
