@@ -199,8 +199,13 @@ void Terminal::wait_for_key(std::ostream &out) const
 	restore.sa_flags = SA_RESETHAND;
 	sigemptyset(&restore.sa_mask);
 	struct sigaction previous[std::size(fatal_signals)];
-	for (std::size_t i = 0; i < std::size(fatal_signals); i++)
+	for (std::size_t i = 0; i < std::size(fatal_signals); i++) {
 		sigaction(fatal_signals[i], &restore, &previous[i]);
+		// A signal that whoever started us ignores (nohup, a
+		// background job's SIGINT) stays ignored.
+		if (previous[i].sa_handler == SIG_IGN)
+			sigaction(fatal_signals[i], &previous[i], nullptr);
+	}
 
 	// One key, unechoed; TCSAFLUSH drops what was typed ahead, so only
 	// a key pressed once the question is asked answers it.

@@ -46,7 +46,8 @@ void exec_rod(const std::vector<std::string> &env)
 // itself, so its modes can be read after rod has gone.
 class OnTerminal : public ::testing::Test {
 protected:
-	void start(const std::vector<std::string> &env, bool piped_stdin = false)
+	void start(const std::vector<std::string> &env, bool piped_stdin = false,
+	    void (*in_child)() = nullptr)
 	{
 		int in[2] = { -1, -1 };
 		if (piped_stdin) {
@@ -60,6 +61,8 @@ protected:
 				close(in[0]);
 				close(in[1]);
 			}
+			if (in_child != nullptr)
+				in_child();
 			exec_rod(env);
 		}
 		if (piped_stdin) {
@@ -202,6 +205,22 @@ TEST_F(OnTerminal, SigtermDuringTheWaitRestoresModes)
 	int status = wait_status();
 	ASSERT_TRUE(WIFSIGNALED(status)) << status;
 	EXPECT_EQ(WTERMSIG(status), SIGTERM);
+	expect_modes_restored();
+}
+
+// Under nohup the wait must not turn an ignored hangup into a fatal one.
+TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
+{
+	start(utf8_env(), false, [] { signal(SIGHUP, SIG_IGN); });
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	kill(pid_, SIGHUP);
+	EXPECT_TRUE(waiting()) << "still waiting for the key";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
 	expect_modes_restored();
 }
 
