@@ -40,10 +40,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
+# Kept apart from CPACK_GENERATOR, which include(CPack) rewrites, for the
+# tests that make the package.
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  set(ROD_PACKAGE_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
 else()
-  set(CPACK_GENERATOR DEB)
+  set(ROD_PACKAGE_GENERATOR DEB)
 endif()
+set(CPACK_GENERATOR ${ROD_PACKAGE_GENERATOR})
 include(CPack)
