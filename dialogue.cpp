@@ -1,13 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue.h"
 
-#include <istream>
 #include <limits>
-#include <ostream>
 
 #include "formula.h"
 #include "number_text.h"
 
-void converse(std::istream &in, std::ostream &out, const Prompts &prompts,
+void converse(Reader &in, Output &out, const Prompts &prompts,
     int min_exponent_digits)
 {
 	// A length that no read stores (the input ended, or an earlier read
@@ -15,13 +14,17 @@ void converse(std::istream &in, std::ostream &out, const Prompts &prompts,
 	double L = std::numeric_limits<double>::quiet_NaN();
 	double x = std::numeric_limits<double>::quiet_NaN();
 
-	out << prompts.rod;
-	in >> L;
-	out << prompts.bend;
-	in >> x;
+	// Each question is on the screen, or in the pipe of a program that
+	// answers it, before its read waits.
+	out.write(prompts.rod);
+	out.flush();
+	in.read(L);
+	out.write(prompts.bend);
+	out.flush();
+	in.read(x);
 
-	out << "V = " << number_text(formula_v(L, x), min_exponent_digits)
-	    << '\n';
 	// Ahead of whatever the key wait writes, also when output is a file.
+	out.write("V = " + number_text(formula_v(L, x), min_exponent_digits)
+	    + "\n");
 	out.flush();
 }

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 #ifndef ROD_DIALOGUE_H
 #define ROD_DIALOGUE_H
 
-#include <iosfwd>
 #include <string>
+
+#include "output.h"
+#include "reader.h"
 
 // The questions, as the program stores them: Windows-1251.
 // "Введите длину стержня\n", "Введите длину изгиба\n".
@@ -18,10 +21,10 @@ struct Prompts {
 	std::string bend;
 };
 
-// Asks for the rod's length and the bend's, reads each as a double, and
-// writes "V = ", V and a line end.  Nothing read is checked: what the
-// extraction makes of the input is what V is computed from.
-void converse(std::istream &in, std::ostream &out, const Prompts &prompts,
+// Asks for the rod's length and the bend's, reads each, and writes
+// "V = ", V and a line end.  Nothing read is checked: what the reader
+// makes of the input is what V is computed from.
+void converse(Reader &in, Output &out, const Prompts &prompts,
     int min_exponent_digits);
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * rod: asks, in Russian, for the length of a rod and the length of a
  * bend, and prints
@@ -11,12 +12,14 @@
  */
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
-#include "console.h"
 #include "dialogue.h"
 #include "number_text.h"
+#include "output.h"
+#include "reader.h"
+#include "terminal.h"
 
 int main()
 {
@@ -25,16 +28,17 @@ int main()
 	std::setlocale(LC_ALL, "Russian");
 
 	// Standard output keeps its first write error for the end.
-	console::Stdout out;
-	const console::Terminal terminal;
+	Output out(stdout);
+	Reader in(stdin);
+	const Terminal terminal;
 
 	// Ask for both lengths and answer with V.
-	converse(std::cin, std::cout,
+	converse(in, out,
 	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
 	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")));
 
 	// Leave the answer on the screen until the person has read it.
-	terminal.wait_for_key(std::cout);
+	terminal.wait_for_key(out);
 
 	return out.close();
 }

@@ -1,12 +1,16 @@
-// Any bytes as standard input: the dialogue must still write both prompts
-// and one well-formed result line, whose value is V of what a plain
-// extraction makes of the same bytes.
+// SPDX-License-Identifier: MIT
+// Any bytes as standard input: the reader must take from them what
+// libstdc++'s `in >> double` takes (the same bits, the same state, the next
+// read starting at the same byte), and the dialogue must still write both
+// prompts and one well-formed result line whose value is V of those reads.
 
 #include "dialogue.h"
 #include "formula.h"
 #include "number_text.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,24 +70,64 @@ void check_form(const std::string &t, int exponent_digits)
 
 } // namespace
 
+// The bytes as a C stream, as the program reads standard input.
+std::FILE *stream_of(const std::string &bytes)
+{
+	static char nothing;
+	return fmemopen(bytes.empty() ? &nothing : const_cast<char *>(bytes.data()),
+	    bytes.size(), "r");
+}
+
+std::uint64_t bits(double d)
+{
+	std::uint64_t u;
+	std::memcpy(&u, &d, sizeof u);
+	return u;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string input(reinterpret_cast<const char *>(data), size);
 	const int exponent_digits = size % 2 == 0 ? 3 : 2;
+	const double unset = std::numeric_limits<double>::quiet_NaN();
 
-	std::istringstream in(input);
-	std::ostringstream out;
-	converse(in, out, { rod_prompt, bend_prompt }, exponent_digits);
-
+	// Read by read, against the extraction.
 	std::istringstream plain(input);
-	double L = std::numeric_limits<double>::quiet_NaN();
-	double x = std::numeric_limits<double>::quiet_NaN();
-	plain >> L;
-	plain >> x;
-	const double v = formula_v(L, x);
+	std::FILE *f = stream_of(input);
+	Reader reader(f);
+	double lengths[2] = { unset, unset };
+	for (double &length : lengths) {
+		double expected = unset;
+		plain >> expected;
+		reader.read(length);
+		if (bits(length) != bits(expected))
+			fail("not the value the extraction reads", input);
+		if (reader.failed() != plain.fail() || reader.ended() != plain.eof())
+			fail("not the state the extraction leaves", input);
+		const auto at = plain.rdbuf()->pubseekoff(0, std::ios_base::cur,
+		    std::ios_base::in);
+		if (static_cast<long>(at) != std::ftell(f))
+			fail("the next read starts elsewhere", input);
+	}
+	std::fclose(f);
+	const double v = formula_v(lengths[0], lengths[1]);
+
+	// The whole dialogue.
+	char *written = nullptr;
+	std::size_t written_size = 0;
+	std::FILE *out_file = open_memstream(&written, &written_size);
+	std::FILE *in_file = stream_of(input);
+	{
+		Reader in(in_file);
+		Output out(out_file);
+		converse(in, out, { rod_prompt, bend_prompt }, exponent_digits);
+		out.close();
+	}
+	std::fclose(in_file);
+	const std::string got(written, written_size);
+	std::free(written);
 
 	const std::string head = std::string(rod_prompt) + bend_prompt + "V = ";
-	const std::string got = out.str();
 	if (got.compare(0, head.size(), head) != 0 || got.back() != '\n')
 		fail("not prompts and one result line", got);
 	const std::string text = got.substr(head.size(), got.size() - head.size() - 1);

@@ -1,10 +1,12 @@
-// The real program at a person's terminal (a pseudo-terminal) and with an
-// standard output that cannot be written.
+// SPDX-License-Identifier: MIT
+// The real program at a person's terminal (a pseudo-terminal), with a
+// standard output that cannot be written, and with megabytes of input.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,9 +28,22 @@ const std::string rod_prompt_utf8 = "Введите длину стержня\r\
 const std::string bend_prompt_utf8 = "Введите длину изгиба\r\n";
 const std::string pause_utf8 = "Для продолжения нажмите любую клавишу . . . ";
 
+const std::string rod_prompt_cp1251 =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n";
+const std::string bend_prompt_cp1251 =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
+const std::string prompts = rod_prompt_cp1251 + bend_prompt_cp1251;
+
+// Nothing of the caller's environment but where ctest built the locales:
+// each test names the variables it relies on.
 std::vector<std::string> base_env()
 {
-	return { "PATH=/usr/bin:/bin", "TERM=xterm" };
+	std::vector<std::string> env = { "PATH=/usr/bin:/bin", "TERM=xterm" };
+	if (const char *locpath = std::getenv("LOCPATH"))
+		env.push_back(std::string("LOCPATH=") + locpath);
+	return env;
 }
 
 void exec_rod(const std::vector<std::string> &env)
@@ -83,6 +98,14 @@ protected:
 		for (int fd : { master_, terminal_, pipe_ })
 			if (fd >= 0)
 				close(fd);
+	}
+
+	// Ready for another start() in the same test.
+	void restart()
+	{
+		TearDown();
+		pid_ = master_ = terminal_ = pipe_ = -1;
+		seen_.clear();
 	}
 
 	// Everything rod writes until `want` has appeared, or 10 seconds.
@@ -182,29 +205,115 @@ TEST_F(OnTerminal, EachPromptComesBeforeItsReadWaits)
 	expect_modes_restored();
 }
 
-TEST_F(OnTerminal, CtrlCDuringTheWaitEndsBySigintWithModesRestored)
+// Whatever ends the wait, the terminal gets its modes back, and the signal
+// then ends the program as it would have.
+TEST_F(OnTerminal, SignalsDuringTheWaitRestoreModes)
 {
-	start(utf8_env());
-	type("1 0.5\n");
-	read_until(pause_utf8);
-	ASSERT_TRUE(waiting());
-	type("\x03");
-	int status = wait_status();
-	ASSERT_TRUE(WIFSIGNALED(status)) << status;
-	EXPECT_EQ(WTERMSIG(status), SIGINT);
-	expect_modes_restored();
+	const struct {
+		int sig;
+		const char *key;	// typed, or null: sent with kill
+	} cases[] = {
+		{ SIGINT, "\x03" }, { SIGQUIT, "\x1c" },
+		{ SIGHUP, nullptr }, { SIGTERM, nullptr }, { SIGQUIT, nullptr },
+	};
+	for (auto &c : cases) {
+		// No core file from SIGQUIT in the build tree.
+		start(utf8_env(), false, [] {
+			struct rlimit none = { 0, 0 };
+			setrlimit(RLIMIT_CORE, &none);
+		});
+		type("1 0.5\n");
+		read_until(pause_utf8);
+		ASSERT_TRUE(waiting()) << strsignal(c.sig);
+		if (c.key != nullptr)
+			type(c.key);
+		else
+			kill(pid_, c.sig);
+		int status = wait_status();
+		ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(c.sig) << ": " << status;
+		EXPECT_EQ(WTERMSIG(status), c.sig) << strsignal(c.sig);
+		expect_modes_restored();
+		restart();
+	}
 }
 
-TEST_F(OnTerminal, SigtermDuringTheWaitRestoresModes)
+// A shell with job control, in miniature: rod runs in a process group of
+// its own that has the terminal, so that Ctrl-Z stops it (a group without
+// a parent in the session would be orphaned, and not stopped).  Its pid
+// goes to the test through report_fd.
+int report_fd = -1;
+
+void as_job_of_a_shell()
 {
-	start(utf8_env());
+	pid_t job = fork();
+	if (job == 0) {
+		setpgid(0, 0);
+		signal(SIGTTOU, SIG_IGN);
+		tcsetpgrp(STDIN_FILENO, getpid());
+		signal(SIGTTOU, SIG_DFL);
+		return;		// on to exec rod
+	}
+	setpgid(job, job);
+	if (write(report_fd, &job, sizeof job) != sizeof job)
+		_exit(126);
+	int status;
+	while (waitpid(job, &status, 0) < 0 && errno == EINTR)
+		;
+	_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+char process_state(pid_t pid)
+{
+	char path[64], buf[512];
+	std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+	FILE *f = std::fopen(path, "r");
+	if (f == nullptr)
+		return '?';
+	std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+	std::fclose(f);
+	buf[n] = '\0';
+	const char *paren = std::strrchr(buf, ')');
+	return paren != nullptr && paren[1] == ' ' ? paren[2] : '?';
+}
+
+// Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
+// again, and what was typed meanwhile does not answer the question.
+TEST_F(OnTerminal, CtrlZStopsWithModesRestoredAndTheWaitGoesOnAfterwards)
+{
+	int report[2];
+	ASSERT_EQ(pipe(report), 0);
+	report_fd = report[1];
+	start(utf8_env(), false, as_job_of_a_shell);
+	close(report[1]);
+	pid_t rod = -1;
+	ASSERT_EQ(read(report[0], &rod, sizeof rod), static_cast<ssize_t>(sizeof rod));
+	close(report[0]);
+
 	type("1 0.5\n");
 	read_until(pause_utf8);
 	ASSERT_TRUE(waiting());
-	kill(pid_, SIGTERM);
+	type("\x1a");
+	for (int i = 0; i < 200 && process_state(rod) != 'T'; i++)
+		usleep(10000);
+	ASSERT_EQ(process_state(rod), 'T') << "stopped by Ctrl-Z";
+	expect_modes_restored();
+
+	type("zz");	// to the shell, as it were
+	kill(rod, SIGCONT);
+	for (int i = 0; i < 200 && process_state(rod) == 'T'; i++)
+		usleep(10000);
+	read_some(100);
+	EXPECT_EQ(seen_, "zz") << "echoed while the shell had the terminal";
+	seen_.clear();
+	EXPECT_TRUE(waiting()) << "still waiting after fg";
+	struct termios now;
+	ASSERT_EQ(tcgetattr(terminal_, &now), 0);
+	EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "key mode again";
+	type("q");
 	int status = wait_status();
-	ASSERT_TRUE(WIFSIGNALED(status)) << status;
-	EXPECT_EQ(WTERMSIG(status), SIGTERM);
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
 	expect_modes_restored();
 }
 
@@ -260,17 +369,30 @@ TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 	EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n");
 }
 
+// The terminal's character set is the one the environment names, also
+// where that locale is not installed (a remote login carries the
+// client's); where none is named, UTF-8.
 TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
 {
+	const std::string koi8r =
+	    "\xF7\xD7\xC5\xC4\xC9\xD4\xC5 \xC4\xCC\xC9\xCE\xD5 "
+	    "\xD3\xD4\xC5\xD2\xD6\xCE\xD1\r\n";
 	const struct {
 		std::vector<std::string> vars;
 		std::string rod_prompt;
 	} cases[] = {
 		{ { "LANG=C.UTF-8" }, rod_prompt_utf8 },
-		{ { "LC_CTYPE=C.UTF-8", "LANG=C" }, rod_prompt_utf8 },
-		{ { "LC_ALL=C.UTF-8", "LC_CTYPE=C" }, rod_prompt_utf8 },
-		// ASCII cannot hold the prompt: the stored bytes go out.
-		{ { "LC_ALL=C" },
+		{ { "LANG=ru_RU.UTF-8" }, rod_prompt_utf8 },
+		{ { "LC_CTYPE=C.UTF-8", "LANG=ru_RU.KOI8-R" }, rod_prompt_utf8 },
+		{ { "LC_ALL=ru_RU.KOI8-R", "LC_CTYPE=C.UTF-8" }, koi8r },
+		{ { "LANG=de_DE.UTF-8" }, rod_prompt_utf8 },
+		{ { "LC_CTYPE=UTF-8" }, rod_prompt_utf8 },
+		{ { "LANG=xx_XX.KOI8-R@euro" }, koi8r },
+		{ { "LC_ALL=C" }, rod_prompt_utf8 },
+		{ { "LANG=POSIX" }, rod_prompt_utf8 },
+		{ { "TZ=UTC" }, rod_prompt_utf8 },
+		// Latin-1 cannot hold the prompt: the stored bytes go out.
+		{ { "LANG=de_DE.ISO-8859-1" },
 		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
 		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n" },
 	};
@@ -282,11 +404,38 @@ TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
 		type("1 0.5\n");
 		read_until(". . . ");
 		type("q");
-		EXPECT_TRUE(WIFEXITED(wait_status()));
-		TearDown();
-		master_ = terminal_ = pipe_ = -1;
-		seen_.clear();
+		EXPECT_TRUE(WIFEXITED(wait_status())) << c.vars[0];
+		restart();
 	}
+}
+
+const char *output_file = nullptr;
+
+// `rod > out.txt` at a terminal: the file gets the stored bytes and the
+// result, and nothing waits for a key that nobody is asked for.
+TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
+{
+	char path[] = "/tmp/rod-out-XXXXXX";
+	close(mkstemp(path));
+	output_file = path;
+	start(utf8_env(), false, [] {
+		int fd = open(output_file, O_WRONLY | O_TRUNC);
+		dup2(fd, 1);
+		close(fd);
+	});
+	type("1 0.5\n");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	std::string written;
+	if (FILE *f = std::fopen(path, "rb")) {
+		char buf[4096];
+		for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+			written.append(buf, n);
+		std::fclose(f);
+	}
+	unlink(path);
+	EXPECT_EQ(written, prompts + "V = 999.92\n");
 }
 
 // A script that feeds rod a pipe gets its answer without being held, even
@@ -361,12 +510,6 @@ TEST(WriteError, NoneWhenOutputGoesThrough)
 	EXPECT_EQ(r.err, "");
 }
 
-const std::string prompts =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n"
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ROD_SANITIZED 1
@@ -376,9 +519,8 @@ const std::string prompts =
 #define ROD_SANITIZED 1
 #endif
 
-// Huge answers are read whole and still give the right line; memory grows
-// with the input by a small factor at most (the extraction keeps the
-// digits of one number as a string).
+// Huge answers are read whole and still give the right line, in memory
+// that does not grow with them: the reader keeps no more than 800 digits.
 TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 {
 	const std::size_t mib = 1 << 20;
@@ -406,7 +548,7 @@ TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 		EXPECT_EQ(r.out, prompts + "V = " + c.value + "\n") << c.what;
 		EXPECT_EQ(r.err, "") << c.what;
 #ifndef ROD_SANITIZED
-		const long bound_kib = baseline + 4 * static_cast<long>(c.input.size() / 1024);
+		const long bound_kib = baseline + 256;
 		EXPECT_LE(peak, bound_kib)
 		    << c.what << ": " << peak << " KiB, " << baseline
 		    << " KiB for a short input";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the table of dialogues (dialogue.cases) against a program named by
 // its command line, natively or through an emulator:
 //
@@ -80,6 +81,22 @@ bool unescape(const std::string &s, std::string &out)
 		case 's': out += ' '; break;
 		case '\\': out += '\\'; break;
 		case '|': out += '|'; break;
+		case '{': {
+			// \{N:c}: N copies of c, for inputs of megabytes.
+			auto colon = s.find(':', i);
+			auto close = colon == std::string::npos ? colon : colon + 2;
+			if (close >= s.size() || s[close] != '}' || colon == i + 1)
+				return false;
+			std::size_t n = 0;
+			for (std::size_t k = i + 1; k < colon; k++) {
+				if (s[k] < '0' || s[k] > '9')
+					return false;
+				n = n * 10 + static_cast<std::size_t>(s[k] - '0');
+			}
+			out.append(n, s[colon + 1]);
+			i = close;
+			break;
+		}
 		case 'x': {
 			int hi = i + 1 < s.size() ? hex_digit(s[i + 1]) : -1;
 			int lo = i + 2 < s.size() ? hex_digit(s[i + 2]) : -1;
@@ -206,7 +223,9 @@ int main(int argc, char **argv)
 		std::string want = rod_prompt + bend_prompt + "V = " + c.value + "\n";
 		if (crlf)
 			want = with_crlf(want);
-		Child r = run_child(program, environment_for(c), c.input);
+		// Ample for a start under an emulator; a reader that is not
+		// linear in its input takes far longer on the megabyte cases.
+		Child r = run_child(program, environment_for(c), c.input, nullptr, 20);
 
 		std::vector<std::string> faults;
 		std::string out = r.out;

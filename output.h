@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#ifndef ROD_OUTPUT_H
+#define ROD_OUTPUT_H
+
+#include <cstdio>
+#include <string_view>
+
+// The program's output, through the C library's stream (on Windows in
+// text mode, which makes each line end CR LF and lets the C runtime
+// convert for the console).  A write error does not stop the dialogue:
+// the first one is kept and reported once, at the end.
+class Output {
+public:
+	explicit Output(std::FILE *out) : out_(out) {}
+
+	void write(std::string_view text);
+	void flush();
+
+	// Flushes and closes; on an earlier or a final write error tells
+	// standard error why, as "rod: write error: reason", and gives 1,
+	// the exit status, else 0.
+	int close();
+
+private:
+	void check(bool ok);
+
+	std::FILE *out_;
+	int error_ = 0;
+};
+
+#endif

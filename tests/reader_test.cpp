@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: MIT
+#include "decimal.h"
+#include "reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::uint64_t bits(double d)
+{
+	std::uint64_t u;
+	std::memcpy(&u, &d, sizeof u);
+	return u;
+}
+
+double from_bits(std::uint64_t u)
+{
+	double d;
+	std::memcpy(&d, &u, sizeof d);
+	return d;
+}
+
+// The bytes in a real stream (a temporary file, which every C library
+// has), so that what is left unread is what the next reader would get.
+class Stream {
+public:
+	explicit Stream(const std::string &bytes) : f_(std::tmpfile())
+	{
+		std::fwrite(bytes.data(), 1, bytes.size(), f_);
+		std::rewind(f_);
+	}
+	~Stream() { std::fclose(f_); }
+	Stream(const Stream &) = delete;
+	Stream &operator=(const Stream &) = delete;
+
+	std::FILE *file() const { return f_; }
+
+	std::string rest() const
+	{
+		std::string s;
+		for (int c; (c = std::getc(f_)) != EOF;)
+			s += static_cast<char>(c);
+		return s;
+	}
+
+private:
+	std::FILE *f_;
+};
+
+constexpr std::uint64_t untouched = 0x7ff4000000000bad;	// a NaN no read makes
+constexpr std::uint64_t dbl_max = 0x7fefffffffffffff;
+
+enum State { good, ended, failed, failed_and_ended };
+
+State state_of(const Reader &r)
+{
+	if (r.failed())
+		return r.ended() ? failed_and_ended : failed;
+	return r.ended() ? ended : good;
+}
+
+struct Read {
+	std::string input;
+	std::uint64_t value;	// bits stored, or `untouched`
+	State state;
+	std::string unread;
+	const char *why;
+};
+
+const Read reads[] = {
+	// White space, and only those six bytes of it.
+	{ " \t\n\v\f\r1 ", 0x3ff0000000000000, good, " ", "all six white-space bytes skipped" },
+	{ "\xA0" "1", 0, failed, "\xA0" "1", "no byte above 0x7F is white space" },
+	{ "\0" "1"s, 0, failed, "\0" "1"s, "NUL is not white space" },
+
+	// The grammar, and where it stops.
+	{ "1\n0.5", 0x3ff0000000000000, good, "\n0.5", "the line end stays for the next read" },
+	{ "+2e0", 0x4000000000000000, ended, "", "plus sign; number up to the end of input" },
+	{ "-0", 0x8000000000000000, ended, "", "negative zero keeps its sign" },
+	{ "0001.x", 0x3ff0000000000000, good, "x", "leading zeros and a bare point" },
+	{ ".5 ", 0x3fe0000000000000, good, " ", "no digit before the point" },
+	{ "1.5.5", 0x3ff8000000000000, good, ".5", "a second point ends the number" },
+	{ "1,5", 0x3ff0000000000000, good, ",5", "a comma is no decimal point, whatever the locale" },
+	{ "2E+1x", 0x4034000000000000, good, "x", "capital E, signed exponent" },
+	{ "25e-1", 0x4004000000000000, ended, "", "negative exponent" },
+	{ "1e5e5", 0x40f86a0000000000, good, "e5", "a second exponent ends the number" },
+	{ "1e5.5", 0x40f86a0000000000, good, ".5", "no point in an exponent" },
+	{ "1e0000000000000000000000000000005", 0x40f86a0000000000, ended, "", "long exponent" },
+	{ "3 2xyz", 0x4008000000000000, good, " 2xyz", "letters after a number are not taken" },
+	{ "0x10", 0, good, "x10", "no hexadecimal: 0 is read, the x left" },
+	{ "1-2", 0x3ff0000000000000, good, "-2", "a sign only leads" },
+
+	// Text that begins no number: 0, failed, nothing taken.
+	{ "abc", 0, failed, "abc", "letters" },
+	{ "inf", 0, failed, "inf", "no infinity" },
+	{ "nan", 0, failed, "nan", "no NaN" },
+	{ "e5", 0, failed, "e5", "an exponent without a mantissa" },
+
+	// A number begun but not finished: its bytes are taken, 0 stored.
+	{ "-\n", 0, failed, "\n", "lone minus" },
+	{ "+x", 0, failed, "x", "lone plus" },
+	{ ". ", 0, failed, " ", "lone point" },
+	{ "-.e1", 0, failed, "e1", "sign and point, no digit" },
+	{ "1e ", 0, failed, " ", "exponent mark without digits" },
+	{ "1e+ 2", 0, failed, " 2", "exponent sign without digits" },
+	{ "1ex", 0, failed, "x", "exponent mark then a letter" },
+	{ "1e", 0, failed_and_ended, "", "exponent mark at the end of input" },
+	{ "-", 0, failed_and_ended, "", "lone minus at the end of input" },
+
+	// Beyond the double range.
+	{ "1e400 1", dbl_max, failed, " 1", "overflow: the largest double" },
+	{ "-1e400", dbl_max | 1ULL << 63, failed_and_ended, "", "negative overflow" },
+	{ "1.7976931348623158e308", dbl_max, ended, "", "rounds down to the largest double" },
+	{ "1.797693134862315808e308", dbl_max | 0, failed_and_ended, "", "just past halfway to 2^1024: overflow" },
+	{ "1e-400 1", 0, good, " 1", "underflow to zero: still good" },
+	{ "-1e-400", 0x8000000000000000, ended, "", "underflow to negative zero" },
+	{ "4.9e-324", 1, ended, "", "smallest subnormal" },
+	{ "2.4703282292062328e-324", 1, ended, "", "just above half the smallest subnormal" },
+	{ "2.4703282292062327e-324", 0, ended, "", "just below half of it" },
+	{ "2.2250738585072011e-308", 0x000fffffffffffff, ended, "", "largest subnormal" },
+	{ "2.2250738585072012e-308", 0x0010000000000000, ended, "", "smallest normal" },
+
+	// Input that ends before a number: nothing stored.
+	{ "", untouched, failed_and_ended, "", "no input" },
+	{ " \n\t", untouched, failed_and_ended, "", "only white space" },
+};
+
+TEST(ReaderOneRead, TableOfInputs)
+{
+	for (const Read &c : reads) {
+		Stream in(c.input);
+		Reader r(in.file());
+		double v = from_bits(untouched);
+		r.read(v);
+		EXPECT_EQ(bits(v), c.value) << c.why;
+		EXPECT_EQ(state_of(r), c.state) << c.why;
+		EXPECT_EQ(in.rest(), c.unread) << c.why;
+	}
+}
+
+// Once the input has failed or ended, a read takes nothing and stores
+// nothing.
+TEST(ReaderTwoReads, LaterReadsAfterAFailureOrTheEnd)
+{
+	const struct {
+		std::string input;
+		std::uint64_t first, second;
+		std::string unread;
+		const char *why;
+	} cases[] = {
+		{ "1 0.5\n", 0x3ff0000000000000, 0x3fe0000000000000, "\n", "both read" },
+		{ "1,5\n", 0x3ff0000000000000, 0, ",5\n", "the comma fails the second read and stays" },
+		{ "abc 1", 0, untouched, "abc 1", "after a failure nothing is taken" },
+		{ "1e400 1", dbl_max, untouched, " 1", "overflow fails the input" },
+		{ "1e-400 1", 0, 0x3ff0000000000000, "", "underflow does not" },
+		{ "1", 0x3ff0000000000000, untouched, "", "ended right behind the first number" },
+		{ "1 ", 0x3ff0000000000000, untouched, "", "ended in white space" },
+	};
+	for (auto &c : cases) {
+		Stream in(c.input);
+		Reader r(in.file());
+		double a = from_bits(untouched), b = from_bits(untouched);
+		r.read(a);
+		r.read(b);
+		EXPECT_EQ(bits(a), c.first) << c.why;
+		EXPECT_EQ(bits(b), c.second) << c.why;
+		EXPECT_EQ(in.rest(), c.unread) << c.why;
+	}
+}
+
+// 1.5 * 2^-1074 (times 10^324), exactly: halfway between the two smallest
+// subnormals.
+const std::string halfway_subnormal =
+    "7.41098468761869816264853189302332058547589703921487146638378523"
+    "7510132609053131277979497545424539885696948470431685765963899850"
+    "6553390969459816219401617281718945106978546710679176872575177347"
+    "3155533077954085498096084575009581113730347476580968710095909754"
+    "4227100475730780971111893578483867565399878350301522805593404659"
+    "3739791790738723868299395818481660169122019456499931289798411362"
+    "0624844986787135721803522090170239032857917325202205289740208029"
+    "0685402160661237554998340267130003581248647904138574340187552090"
+    "1590172592547146296175134159774938718574737870961645638908718119"
+    "8412716730560170454930047052695901657637768849082679869725733665"
+    "2176556794107250876433756084600398490497214911746308553955635418"
+    "8641513168478436313080237596295773983001708984375";
+
+// A million digits are read whole, in one pass and without keeping them.
+TEST(ReaderLongNumbers, MillionsOfDigits)
+{
+	const std::size_t million = 1000000;
+	const struct {
+		std::string input;
+		std::uint64_t value;
+		const char *why;
+	} cases[] = {
+		{ std::string(million, '0') + "1 ", 0x3ff0000000000000, "leading zeros" },
+		{ "0." + std::string(million, '0') + "1e1000001 ", 0x3ff0000000000000, "zeros after the point" },
+		{ "1" + std::string(million, '0') + "e-1000000 ", 0x3ff0000000000000, "trailing zeros" },
+		{ "1" + std::string(million, '0') + " ", dbl_max, "too large" },
+		// 1.5 * 2^-1074 is halfway between the two smallest subnormals:
+		// a non-zero digit a million places on tips it upwards.
+		{ halfway_subnormal + std::string(million, '0') + "1e-324 ",
+		    2, "halfway, tipped by the last of a million digits" },
+		{ halfway_subnormal + std::string(million, '0') + "e-324 ",
+		    2, "exactly halfway: ties to the even one" },
+	};
+	for (auto &c : cases) {
+		Stream in(c.input);
+		Reader r(in.file());
+		double v = 0;
+		r.read(v);
+		EXPECT_EQ(bits(v), c.value) << c.why;
+		EXPECT_EQ(in.rest(), " ") << c.why;
+	}
+}
+
+double nearest(const std::string &text)
+{
+	Stream in(text);
+	Reader r(in.file());
+	double v = from_bits(untouched);
+	r.read(v);
+	return v;
+}
+
+// Halfway between two doubles, the tie goes to the even one; a digit
+// either side of it decides.
+TEST(DecimalRounding, EitherSideOfHalfway)
+{
+	const struct {
+		const char *text;
+		std::uint64_t value;
+	} cases[] = {
+		// 2^53 + 1: halfway between 2^53 and 2^53 + 2.
+		{ "9007199254740993", 0x4340000000000000 },
+		{ "9007199254740993.0000000000000000000000001", 0x4340000000000001 },
+		{ "9007199254740992.9999999999999999999999999", 0x4340000000000000 },
+		// 2^53 + 3: halfway between 2^53 + 2 and 2^53 + 4, even is + 4.
+		{ "9007199254740995", 0x4340000000000002 },
+		// 1 + 2^-53 and the digit below it.
+		{ "1.00000000000000011102230246251565404236316680908203125", 0x3ff0000000000000 },
+		{ "1.00000000000000011102230246251565404236316680908203124", 0x3ff0000000000000 },
+		{ "1.00000000000000011102230246251565404236316680908203126", 0x3ff0000000000001 },
+		// Values that once sent other parsers into loops or wrong bits.
+		{ "2.2250738585072012e-308", 0x0010000000000000 },
+		{ "2.2250738585072011e-308", 0x000fffffffffffff },
+		{ "0.1", 0x3fb999999999999a },
+		{ "123456789012345678901234567890", 0x45f8ee90ff6c373e },
+		{ "1e23", 0x44b52d02c7e14af6 },
+		{ "8.98846567431158e307", 0x7fe0000000000000 },
+	};
+	for (auto &c : cases)
+		EXPECT_EQ(bits(nearest(c.text)), c.value) << c.text;
+}
+
+#ifdef __GLIBC__
+// glibc's strtod rounds correctly: every string of digits must give its
+// bits, with overflow mapped to the largest double as the reader does.
+void agree_with_strtod(const std::string &text)
+{
+	char *end;
+	double want = std::strtod(text.c_str(), &end);
+	ASSERT_EQ(*end, '\0') << text;
+	if (std::isinf(want))
+		want = std::copysign(DBL_MAX, want);
+	ASSERT_EQ(bits(nearest(text)), bits(want)) << text;
+}
+
+TEST(DecimalOracle, RandomDigitStrings)
+{
+	std::mt19937_64 gen(8);
+	for (int i = 0; i < 50000; i++) {
+		std::string s = gen() % 2 ? "-" : "";
+		const int lengths[] = { 17, 25, 40, 400, 900 };
+		const int nd = 1 + static_cast<int>(gen() % lengths[i % 5]);
+		for (int k = 0; k < nd; k++)
+			s += static_cast<char>('0' + gen() % 10);
+		if (gen() % 2)
+			s.insert(s.size() - gen() % nd, ".");
+		s += "e" + std::to_string(static_cast<int>(gen() % 700) - 360);
+		agree_with_strtod(s);
+	}
+}
+
+// The exact midpoint of two neighbouring doubles, written out in full by
+// glibc, and the same cut short: the hardest inputs for rounding.
+TEST(DecimalOracle, MidpointsOfNeighbouringDoubles)
+{
+	if (sizeof(long double) == sizeof(double))
+		GTEST_SKIP() << "no long double wide enough for a midpoint";
+	std::mt19937_64 gen(9);
+	char text[1100];
+	for (int i = 0; i < 10000; i++) {
+		double lo = from_bits(gen() >> 1);
+		double hi = std::nextafter(lo, INFINITY);
+		if (std::isinf(hi) || std::isnan(lo))
+			continue;
+		// lo + half an ulp, exactly: the ulp is a power of two.
+		const int exp = std::ilogb(hi - lo);
+		for (int digits : { 17, 25, 40, 780 }) {
+			long double mid = static_cast<long double>(lo)
+			    + std::ldexp(static_cast<long double>(1), exp - 1);
+			std::snprintf(text, sizeof text, "%.*Le", digits, mid);
+			agree_with_strtod(text);
+		}
+	}
+}
+#endif
+
+} // namespace
