@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formula.h"
 
 // The grouping below is the formula's own and must not be "simplified":

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ROD_FORMULA_H
 #define ROD_FORMULA_H
 

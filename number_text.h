@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ROD_NUMBER_TEXT_H
 #define ROD_NUMBER_TEXT_H
 

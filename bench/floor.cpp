@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor: selects the locale, reads two doubles and writes one, with
 // the standard streams and nothing else.
 #include <clocale>

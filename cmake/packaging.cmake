@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where `cmake --install` puts rod, and the packages CPack makes of that:
 # a .deb from a Linux build, a zip from the Windows one.
 include(GNUInstallDirs)

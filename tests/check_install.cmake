@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh DESTDIR and runs the installed program on
 # the two-line sample.
 file(REMOVE_RECURSE ${WORK})

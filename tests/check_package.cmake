@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the package of a build with CPack and checks what it holds:
 # a .deb's control fields and files, or the Windows zip's files.
 file(REMOVE_RECURSE ${WORK})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # rod.exe must be a 32-bit x86 console program that starts on a clean
 # Windows: it may import only DLLs that every Windows has.
 execute_process(COMMAND ${OBJDUMP} -f -p ${PROGRAM}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One digest of V's bits over many inputs, the same on every target: it
 // fails when a compiler option or an architecture changes how the formula
 // rounds (x87's 80-bit intermediates, a fused multiply-add).

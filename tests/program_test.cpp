@@ -41,8 +41,10 @@ const std::string prompts = rod_prompt_cp1251 + bend_prompt_cp1251;
 std::vector<std::string> base_env()
 {
 	std::vector<std::string> env = { "PATH=/usr/bin:/bin", "TERM=xterm" };
-	if (const char *locpath = std::getenv("LOCPATH"))
-		env.push_back(std::string("LOCPATH=") + locpath);
+	// And what the sanitizers are told, in a sanitized build.
+	for (const char *name : { "LOCPATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS" })
+		if (const char *value = std::getenv(name))
+			env.push_back(std::string(name) + "=" + value);
 	return env;
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -36,12 +40,28 @@ double from_bits(std::uint64_t u)
 // has), so that what is left unread is what the next reader would get.
 class Stream {
 public:
-	explicit Stream(const std::string &bytes) : f_(std::tmpfile())
+	explicit Stream(const std::string &bytes)
 	{
+#ifdef _WIN32
+		// The C runtime's tmpfile names repeat between processes, and
+		// ctest runs several at once.
+		static int made;
+		name_ = "reader-test-" + std::to_string(_getpid()) + "-"
+		    + std::to_string(made++) + ".tmp";
+		f_ = std::fopen(name_.c_str(), "w+b");
+#else
+		f_ = std::tmpfile();
+#endif
 		std::fwrite(bytes.data(), 1, bytes.size(), f_);
 		std::rewind(f_);
 	}
-	~Stream() { std::fclose(f_); }
+	~Stream()
+	{
+		std::fclose(f_);
+#ifdef _WIN32
+		std::remove(name_.c_str());
+#endif
+	}
 	Stream(const Stream &) = delete;
 	Stream &operator=(const Stream &) = delete;
 
@@ -57,6 +77,9 @@ public:
 
 private:
 	std::FILE *f_;
+#ifdef _WIN32
+	std::string name_;
+#endif
 };
 
 constexpr std::uint64_t untouched = 0x7ff4000000000bad;	// a NaN no read makes

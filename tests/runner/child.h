@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a child with the given standard input, collecting its
 // standard output and error and its exit status: for the tests that run
 // the real program.

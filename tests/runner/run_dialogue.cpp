@@ -2,13 +2,16 @@
 // Runs the table of dialogues (dialogue.cases) against a program named by
 // its command line, natively or through an emulator:
 //
-//	run_dialogue [--crlf] [--pause-follows] CASES -- PROGRAM [ARG...]
+//	run_dialogue [--crlf] [--pause-follows] [--no-locale-cases] CASES --
+//	    PROGRAM [ARG...]
 //
 // Each case gives the program its standard input and environment and
 // demands the whole of its standard output, byte for byte, an empty
 // standard error and exit status 0.  --crlf expects every line end as CR LF
 // (Windows' text mode); --pause-follows expects the command interpreter's
 // own "pause" text after the result line and only there.
+// --no-locale-cases skips the cases that set LC_ALL, LC_CTYPE or LANG:
+// under Wine those choose Wine's own locale, and Wine says so on stderr.
 
 #include "child.h"
 
@@ -162,6 +165,15 @@ std::vector<std::string> environment_for(const Case &c)
 	return env;
 }
 
+bool sets_locale(const Case &c)
+{
+	for (const std::string &e : c.env)
+		for (const char *name : { "LC_ALL=", "LC_CTYPE=", "LANG=" })
+			if (e.compare(0, std::strlen(name), name) == 0)
+				return true;
+	return false;
+}
+
 std::string shown(const std::string &s)
 {
 	std::string o;
@@ -198,19 +210,21 @@ std::string with_crlf(const std::string &s)
 
 int main(int argc, char **argv)
 {
-	bool crlf = false, pause_follows = false;
+	bool crlf = false, pause_follows = false, no_locale_cases = false;
 	int i = 1;
 	for (; i < argc && argv[i][0] == '-' && std::strcmp(argv[i], "--") != 0; i++) {
 		if (std::strcmp(argv[i], "--crlf") == 0)
 			crlf = true;
 		else if (std::strcmp(argv[i], "--pause-follows") == 0)
 			pause_follows = true;
+		else if (std::strcmp(argv[i], "--no-locale-cases") == 0)
+			no_locale_cases = true;
 		else
 			break;
 	}
 	if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
 		std::cerr << "usage: run_dialogue [--crlf] [--pause-follows] "
-			     "CASES -- PROGRAM [ARG...]\n";
+			     "[--no-locale-cases] CASES -- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<Case> cases;
@@ -218,8 +232,17 @@ int main(int argc, char **argv)
 		return 2;
 	const std::vector<std::string> program(argv + i + 2, argv + argc);
 
-	int passed = 0, failed = 0;
+	// An emulator's first start (Wine bringing up its services) can take
+	// longer than a case is given; it is not what the cases measure.
+	run_child(program, environment_for(Case{}), "", nullptr, 120);
+
+	int passed = 0, failed = 0, skipped = 0;
 	for (const Case &c : cases) {
+		if (no_locale_cases && sets_locale(c)) {
+			skipped++;
+			std::cout << "skip  " << c.name << "\n";
+			continue;
+		}
 		std::string want = rod_prompt + bend_prompt + "V = " + c.value + "\n";
 		if (crlf)
 			want = with_crlf(want);
@@ -257,6 +280,9 @@ int main(int argc, char **argv)
 				std::cout << "      " << f << "\n";
 		}
 	}
-	std::cout << passed << " passed, " << failed << " failed\n";
+	std::cout << passed << " passed, " << failed << " failed";
+	if (skipped > 0)
+		std::cout << ", " << skipped << " skipped";
+	std::cout << "\n";
 	return failed == 0 && passed > 0 ? 0 : 1;
 }

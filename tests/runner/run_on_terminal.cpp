@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Runs the program on a pseudo-terminal, as a person at a console would,
+// and checks what the screen shows:
+//
+//	run_on_terminal [NAME=VALUE ...] -- PROGRAM [ARG...]
+//
+// The program, with the environment given added to this one's, must show
+// both questions as readable Russian in UTF-8, take "1" and "0.5" typed as
+// answers, show "V = 999.92", then wait for a key, and end with status 0
+// once one is pressed.  A console that draws its text with escape
+// sequences (Wine's, on a Unix terminal) is read as its screen would be.
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+pid_t child = -1;
+int terminal = -1;
+std::string screen;	// what has been shown, escape sequences replaced
+
+// Control sequences dropped, except cursor-forward, which stands for the
+// blanks it leaves, and carriage returns dropped.
+void show(const std::string &raw)
+{
+	static std::string pending;
+	pending += raw;
+	std::size_t i = 0;
+	while (i < pending.size()) {
+		char c = pending[i];
+		if (c == '\r') {
+			i++;
+			continue;
+		}
+		if (c != '\x1b') {
+			screen += c;
+			i++;
+			continue;
+		}
+		if (i + 1 >= pending.size())
+			break;
+		if (pending[i + 1] != '[') {
+			i += 2;
+			continue;
+		}
+		std::size_t end = i + 2;
+		while (end < pending.size()
+		    && !(pending[end] >= '@' && pending[end] <= '~'))
+			end++;
+		if (end == pending.size())
+			break;
+		if (pending[end] == 'C') {
+			int n = std::atoi(pending.substr(i + 2, end - i - 2).c_str());
+			screen.append(n > 0 ? n : 1, ' ');
+		}
+		i = end + 1;
+	}
+	pending.erase(0, i);
+}
+
+bool read_for(int ms)
+{
+	pollfd p = { terminal, POLLIN, 0 };
+	if (poll(&p, 1, ms) <= 0)
+		return false;
+	char buf[4096];
+	ssize_t n = read(terminal, buf, sizeof buf);
+	if (n <= 0)
+		return false;
+	show(std::string(buf, n));
+	return true;
+}
+
+bool shown(const std::string &text, int seconds)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while (screen.find(text) == std::string::npos
+	    && std::chrono::steady_clock::now() < deadline)
+		read_for(100);
+	return screen.find(text) != std::string::npos;
+}
+
+// As a person types: a moment after the question, by which time a console
+// that sets its terminal modes once it is up (Wine's) has done so.
+void type(const std::string &keys)
+{
+	for (int t = 0; t < 10; t++)
+		read_for(100);
+	if (write(terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+		std::perror("write");
+}
+
+int fail(const std::string &why)
+{
+	std::cout << "FAIL  " << why << "\n      screen: \"" << screen << "\"\n";
+	if (child > 0)
+		kill(child, SIGKILL);
+	return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	std::vector<std::string> env;
+	for (char **e = environ; *e != nullptr; e++)
+		env.emplace_back(*e);
+	int i = 1;
+	for (; i < argc && std::strcmp(argv[i], "--") != 0; i++)
+		env.emplace_back(argv[i]);
+	if (i + 1 >= argc) {
+		std::cerr << "usage: run_on_terminal [NAME=VALUE ...] -- PROGRAM [ARG...]\n";
+		return 2;
+	}
+	std::vector<char *> envp;
+	for (auto &e : env)
+		envp.push_back(const_cast<char *>(e.c_str()));
+	envp.push_back(nullptr);
+
+	child = forkpty(&terminal, nullptr, nullptr, nullptr);
+	if (child < 0) {
+		std::perror("forkpty");
+		return 2;
+	}
+	if (child == 0) {
+		execvpe(argv[i + 1], argv + i + 1, envp.data());
+		std::perror(argv[i + 1]);
+		_exit(127);
+	}
+
+	// An emulator's first start can take a while.
+	if (!shown("Введите длину стержня\n", 60))
+		return fail("the rod's length is not asked for in readable Russian");
+	type("1\r");
+	if (!shown("Введите длину изгиба\n", 20))
+		return fail("the bend's length is not asked for in readable Russian");
+	type("0.5\r");
+	if (!shown("V = 999.92\n", 20))
+		return fail("no result line");
+	const std::size_t result_end = screen.find("V = 999.92\n") + 11;
+
+	// Waiting: still running, with something said after the result.
+	for (int t = 0; t < 20; t++)
+		read_for(100);
+	if (waitpid(child, nullptr, WNOHANG) != 0)
+		return fail("ended without waiting for a key");
+	if (screen.find_first_not_of(" \n", result_end) == std::string::npos)
+		return fail("nothing asks for a key");
+
+	type("q");
+	int status = -1;
+	for (int t = 0; t < 200; t++) {
+		read_for(50);
+		if (waitpid(child, &status, WNOHANG) == child)
+			break;
+	}
+	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+		return fail("a key did not end it with status 0");
+	std::cout << "ok    on a terminal: both questions, V = 999.92, and the wait\n"
+		  << "1 passed, 0 failed\n";
+	return 0;
+}
