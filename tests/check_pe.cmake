@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # rod.exe must be a 32-bit x86 console program that starts on a clean
-# Windows: it may import only DLLs that every Windows has.
+# Windows from XP on: it may import only DLLs that every Windows has, and
+# from them nothing that Windows XP lacks.
 execute_process(COMMAND ${OBJDUMP} -f -p ${PROGRAM}
   OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -8,7 +9,9 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(want "file format pei-i386" "architecture: i386"
-             "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)")
+             "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
+             "MajorSubsystemVersion[ \t]+[45]\n"
+             "Time/Date[ \t]+Thu Jan  1 00:00:00 1970")
   if(NOT dump MATCHES "${want}")
     message(FATAL_ERROR "${PROGRAM}: no \"${want}\" in its headers")
   endif()
@@ -25,4 +28,30 @@ foreach(line IN LISTS imports)
     message(FATAL_ERROR "${PROGRAM} imports ${dll}, which a clean Windows lacks")
   endif()
   message(STATUS "imports ${dll}")
+endforeach()
+
+# Functions that came with Windows Vista or later, which the C++ runtime
+# or a threads library may bring in (a thread model other than win32's
+# brings GetTickCount64); a program importing one does not start on XP.
+set(after_xp
+  GetTickCount64 InitializeSRWLock AcquireSRWLockExclusive
+  AcquireSRWLockShared ReleaseSRWLockExclusive ReleaseSRWLockShared
+  TryAcquireSRWLockExclusive InitializeConditionVariable
+  SleepConditionVariableCS SleepConditionVariableSRW WakeConditionVariable
+  WakeAllConditionVariable InitOnceExecuteOnce InitOnceBeginInitialize
+  InitOnceComplete FlsAlloc FlsFree FlsGetValue FlsSetValue
+  GetCurrentProcessorNumber GetFileInformationByHandleEx
+  SetFileInformationByHandle CreateSymbolicLinkA CreateSymbolicLinkW
+  GetFinalPathNameByHandleA GetFinalPathNameByHandleW
+  CompareStringEx LCMapStringEx GetLocaleInfoEx GetUserDefaultLocaleName
+  LocaleNameToLCID LCIDToLocaleName GetSystemTimePreciseAsFileTime
+  CreateEventExA CreateEventExW CreateMutexExA CreateMutexExW
+  CreateSemaphoreExA CreateSemaphoreExW GetErrorMode
+  RaiseFailFastException QueryFullProcessImageNameA QueryFullProcessImageNameW
+  CancelIoEx GetQueuedCompletionStatusEx
+  SetThreadpoolTimer CreateThreadpoolWork WaitOnAddress WakeByAddressSingle)
+foreach(function IN LISTS after_xp)
+  if(dump MATCHES "[ \t]${function}\n")
+    message(FATAL_ERROR "${PROGRAM} imports ${function}, which Windows XP lacks")
+  endif()
 endforeach()
