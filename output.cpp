@@ -16,14 +16,12 @@ namespace {
 std::string reason(int error)
 {
 #ifndef _WIN32
-	if (locale_t user = newlocale(LC_ALL_MASK, "", nullptr)) {
+	locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
+	if (user == nullptr)
+		user = newlocale(LC_ALL_MASK, "C", nullptr);
+	if (user != nullptr) {
 		std::string text = strerror_l(error, user);
 		freelocale(user);
-		return text;
-	}
-	if (locale_t c = newlocale(LC_ALL_MASK, "C", nullptr)) {
-		std::string text = strerror_l(error, c);
-		freelocale(c);
 		return text;
 	}
 #endif

@@ -8,6 +8,8 @@
 #include "formula.h"
 #include "number_text.h"
 
+#include "../tests/bits.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,13 +78,6 @@ std::FILE *stream_of(const std::string &bytes)
 	static char nothing;
 	return fmemopen(bytes.empty() ? &nothing : const_cast<char *>(bytes.data()),
 	    bytes.size(), "r");
-}
-
-std::uint64_t bits(double d)
-{
-	std::uint64_t u;
-	std::memcpy(&u, &d, sizeof u);
-	return u;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

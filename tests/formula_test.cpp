@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formula.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +10,6 @@
 #include <cstring>
 
 namespace {
-
-std::uint64_t bits(double d)
-{
-	std::uint64_t u;
-	std::memcpy(&u, &d, sizeof u);
-	return u;
-}
 
 struct Exact {
 	double L, x;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "number_text.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +15,6 @@
 #include <string>
 
 namespace {
-
-double from_bits(std::uint64_t u)
-{
-	double d;
-	std::memcpy(&d, &u, sizeof d);
-	return d;
-}
 
 TEST(ExponentDigits, FirstCharacterOfTheVariableDecides)
 {

@@ -5,6 +5,8 @@
 
 #include "formula.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,20 +17,6 @@
 #include <random>
 
 namespace {
-
-std::uint64_t bits(double d)
-{
-	std::uint64_t u;
-	std::memcpy(&u, &d, sizeof u);
-	return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-	double d;
-	std::memcpy(&d, &u, sizeof d);
-	return d;
-}
 
 // FNV-1a over V's bits.  A NaN's sign and payload are the hardware's
 // (x86's default NaN is negative, ARM's positive) and are never printed,

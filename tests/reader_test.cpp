@@ -2,6 +2,8 @@
 #include "decimal.h"
 #include "reader.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -21,20 +23,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::uint64_t bits(double d)
-{
-	std::uint64_t u;
-	std::memcpy(&u, &d, sizeof u);
-	return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-	double d;
-	std::memcpy(&d, &u, sizeof d);
-	return d;
-}
 
 // The bytes in a real stream (a temporary file, which every C library
 // has), so that what is left unread is what the next reader would get.
