@@ -56,6 +56,9 @@ else()
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# Values reach CPackConfig.cmake as they stand here: the ignore patterns'
+# backslashes stay regex escapes.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME rod)
 set(CPACK_PACKAGE_VENDOR "the rod authors")
 set(CPACK_PACKAGE_CONTACT "${ROD_PACKAGE_MAINTAINER}")

@@ -134,7 +134,7 @@ const Read reads[] = {
 	{ "1e400 1", dbl_max, failed, " 1", "overflow: the largest double" },
 	{ "-1e400", dbl_max | 1ULL << 63, failed_and_ended, "", "negative overflow" },
 	{ "1.7976931348623158e308", dbl_max, ended, "", "rounds down to the largest double" },
-	{ "1.797693134862315808e308", dbl_max | 0, failed_and_ended, "", "just past halfway to 2^1024: overflow" },
+	{ "1.797693134862315808e308", dbl_max, failed_and_ended, "", "just past halfway to 2^1024: overflow" },
 	{ "1e-400 1", 0, good, " 1", "underflow to zero: still good" },
 	{ "-1e-400", 0x8000000000000000, ended, "", "underflow to negative zero" },
 	{ "4.9e-324", 1, ended, "", "smallest subnormal" },
