@@ -29,7 +29,8 @@ private:
 
 #ifndef _WIN32
 // The character set that a terminal of a user with these environment
-// values (null where unset) shows, or "" where that is unknown.
+// values (null where unset) shows: the user's locale's, else the one its
+// name gives (which iconv may not know).
 std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
     const char *lang);
 

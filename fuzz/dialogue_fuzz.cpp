@@ -70,8 +70,6 @@ void check_form(const std::string &t, int exponent_digits)
 	}
 }
 
-} // namespace
-
 // The bytes as a C stream, as the program reads standard input.
 std::FILE *stream_of(const std::string &bytes)
 {
@@ -79,6 +77,8 @@ std::FILE *stream_of(const std::string &bytes)
 	return fmemopen(bytes.empty() ? &nothing : const_cast<char *>(bytes.data()),
 	    bytes.size(), "r");
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -232,8 +232,9 @@ int main(int argc, char **argv)
 		return 2;
 	const std::vector<std::string> program(argv + i + 2, argv + argc);
 
-	// An emulator's first start (Wine bringing up its services) can take
-	// longer than a case is given; it is not what the cases measure.
+	// An emulator's first start (Wine making its prefix on a new machine)
+	// can take longer than a case is given; it is not what the cases
+	// measure.
 	run_child(program, environment_for(Case{}), "", nullptr, 120);
 
 	int passed = 0, failed = 0, skipped = 0;

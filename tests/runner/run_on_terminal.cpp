@@ -147,9 +147,10 @@ int main(int argc, char **argv)
 	if (!shown("Введите длину изгиба\n", 20))
 		return fail("the bend's length is not asked for in readable Russian");
 	type("0.5\r");
-	if (!shown("V = 999.92\n", 20))
+	const std::string result = "V = 999.92\n";
+	if (!shown(result, 20))
 		return fail("no result line");
-	const std::size_t result_end = screen.find("V = 999.92\n") + 11;
+	const std::size_t result_end = screen.find(result) + result.size();
 
 	// Waiting: still running, with something said after the result.
 	for (int t = 0; t < 20; t++)
