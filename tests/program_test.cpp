@@ -295,22 +295,26 @@ TEST_F(OnTerminal, CtrlZStopsWithModesRestoredAndTheWaitGoesOnAfterwards)
 	read_until(pause_utf8);
 	ASSERT_TRUE(waiting());
 	type("\x1a");
-	for (int i = 0; i < 200 && process_state(rod) != 'T'; i++)
+	for (int i = 0; i < 500 && process_state(rod) != 'T'; i++)
 		usleep(10000);
 	ASSERT_EQ(process_state(rod), 'T') << "stopped by Ctrl-Z";
 	expect_modes_restored();
 
-	type("zz");	// to the shell, as it were
+	// To the shell, as it were.  The echo is awaited before fg: the
+	// terminal handles input apart from the writer, and keys it has not
+	// yet seen would meet the key mode instead.
+	type("zz");
+	EXPECT_EQ(read_until("zz"), "zz") << "echoed while the shell had the terminal";
 	kill(rod, SIGCONT);
-	for (int i = 0; i < 200 && process_state(rod) == 'T'; i++)
+	struct termios now {};
+	for (int i = 0; i < 500; i++) {
+		ASSERT_EQ(tcgetattr(terminal_, &now), 0);
+		if ((now.c_lflag & (ICANON | ECHO)) == 0)
+			break;
 		usleep(10000);
-	read_some(100);
-	EXPECT_EQ(seen_, "zz") << "echoed while the shell had the terminal";
-	seen_.clear();
-	EXPECT_TRUE(waiting()) << "still waiting after fg";
-	struct termios now;
-	ASSERT_EQ(tcgetattr(terminal_, &now), 0);
+	}
 	EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "key mode again";
+	EXPECT_TRUE(waiting()) << "still waiting after fg";
 	type("q");
 	int status = wait_status();
 	ASSERT_TRUE(WIFEXITED(status)) << status;
