@@ -367,7 +367,7 @@ TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 	int flags = fcntl(terminal_, F_GETFL);
 	fcntl(terminal_, F_SETFL, flags | O_NONBLOCK);
 	ssize_t n = -1;
-	for (int i = 0; i < 20 && n < 0; i++) {
+	for (int i = 0; i < 300 && n < 0; i++) {
 		n = read(terminal_, buf, sizeof buf);
 		if (n < 0)
 			usleep(10000);

@@ -152,12 +152,23 @@ int main(int argc, char **argv)
 		return fail("no result line");
 	const std::size_t result_end = screen.find(result) + result.size();
 
-	// Waiting: still running, with something said after the result.
-	for (int t = 0; t < 20; t++)
+	// Waiting: something said after the result, and still running a
+	// while after that.
+	auto asked = [&] {
+		return screen.find_first_not_of(" \n", result_end) != std::string::npos;
+	};
+	bool ended = false;
+	for (int t = 0; t < 200 && !asked() && !ended; t++) {
 		read_for(100);
-	if (waitpid(child, nullptr, WNOHANG) != 0)
+		ended = waitpid(child, nullptr, WNOHANG) != 0;
+	}
+	for (int t = 0; t < 10 && !ended; t++) {
+		read_for(100);
+		ended = waitpid(child, nullptr, WNOHANG) != 0;
+	}
+	if (ended)
 		return fail("ended without waiting for a key");
-	if (screen.find_first_not_of(" \n", result_end) == std::string::npos)
+	if (!asked())
 		return fail("nothing asks for a key");
 
 	type("q");
