@@ -8,7 +8,8 @@
  * where V = E*S*x/L + A0 + A1 + A2 + A3 (formula.cpp) with E = 20000,
  * S = 0.1, in printf's %g form with six significant digits.  Then it
  * waits for a key, where a person is at the console.  The exit status is
- * 0, or 1 if standard output could not be written.
+ * 0, or 1 if standard input could not be read or standard output could
+ * not be written, which standard error is told.
  */
 
 #include <clocale>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 #include "dialogue.h"
+#include "messages.h"
 #include "number_text.h"
 #include "output.h"
 #include "reader.h"
@@ -37,8 +39,11 @@ int main()
 	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
 	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")));
 
-	// Leave the answer on the screen until the person has read it.
-	terminal.wait_for_key(out);
+	// Leave the answer on the screen until the person has read it; input
+	// that could not be read cannot answer the wait either.
+	if (in.error() == 0)
+		terminal.wait_for_key(out);
 
-	return out.close();
+	// What could not be read or written is told once, at the end.
+	return exit_status(in.error(), out.close());
 }

@@ -2,33 +2,6 @@
 #include "output.h"
 
 #include <cerrno>
-#include <cstring>
-#include <string>
-
-#ifndef _WIN32
-#include <locale.h>
-#endif
-
-namespace {
-
-// In the language of the user's environment, not in that of the locale
-// the program selected for itself.
-std::string reason(int error)
-{
-#ifndef _WIN32
-	locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
-	if (user == nullptr)
-		user = newlocale(LC_ALL_MASK, "C", nullptr);
-	if (user != nullptr) {
-		std::string text = strerror_l(error, user);
-		freelocale(user);
-		return text;
-	}
-#endif
-	return std::strerror(error);
-}
-
-} // namespace
 
 void Output::write(std::string_view text)
 {
@@ -55,8 +28,5 @@ int Output::close()
 		check(false);
 	errno = 0;
 	check(std::fclose(out_) == 0);
-	if (error_ == 0)
-		return 0;
-	std::fprintf(stderr, "rod: write error: %s\n", reason(error_).c_str());
-	return 1;
+	return error_;
 }

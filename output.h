@@ -16,9 +16,8 @@ public:
 	void write(std::string_view text);
 	void flush();
 
-	// Flushes and closes; on an earlier or a final write error tells
-	// standard error why, as "rod: write error: reason", and gives 1,
-	// the exit status, else 0.
+	// Flushes and closes, and gives the errno of the first write that
+	// failed, or 0.
 	int close();
 
 private:

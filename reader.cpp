@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reader.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 
@@ -20,6 +21,18 @@ bool is_digit(int c)
 
 } // namespace
 
+int Reader::next()
+{
+	errno = 0;
+	const int c = std::getc(in_);
+	if (c == EOF) {
+		ended_ = true;
+		if (std::ferror(in_) && error_ == 0)
+			error_ = errno != 0 ? errno : EIO;
+	}
+	return c;
+}
+
 void Reader::read(double &length)
 {
 	if (!good()) {
@@ -28,10 +41,10 @@ void Reader::read(double &length)
 	}
 	int c;
 	do
-		c = std::getc(in_);
+		c = next();
 	while (is_space(c));
 	if (c == EOF) {
-		ended_ = failed_ = true;
+		failed_ = true;
 		return;
 	}
 
@@ -41,7 +54,7 @@ void Reader::read(double &length)
 	if (c == '+' || c == '-') {
 		if (c == '-')
 			number.set_negative();
-		c = std::getc(in_);
+		c = next();
 	}
 	for (;;) {
 		if (is_digit(c) && !exponent) {
@@ -54,7 +67,7 @@ void Reader::read(double &length)
 			point = true;
 		} else if ((c == 'e' || c == 'E') && mantissa && !exponent) {
 			exponent = true;
-			c = std::getc(in_);
+			c = next();
 			if (c != '+' && c != '-')
 				continue;	// c may be the exponent's first digit
 			if (c == '-')
@@ -62,13 +75,11 @@ void Reader::read(double &length)
 		} else {
 			break;
 		}
-		c = std::getc(in_);
+		c = next();
 	}
 	// Only the byte that ended the number goes back; one byte of
 	// pushback is all a stream promises.
-	if (c == EOF)
-		ended_ = true;
-	else
+	if (c != EOF)
 		std::ungetc(c, in_);
 
 	if (!mantissa || (exponent && !exponent_digits)) {

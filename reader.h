@@ -18,6 +18,8 @@
 //    sign and fails the input; one below it stores the nearest subnormal
 //    or zero, and the input stays good;
 //  - input that ends before a number fails and stores nothing;
+//  - a byte that cannot be read (an error from the C library) ends the
+//    input there, and the error is kept for error();
 //  - once the input has failed or ended, a read stores nothing, takes
 //    nothing and fails.
 class Reader {
@@ -29,11 +31,16 @@ public:
 	bool good() const { return !failed_ && !ended_; }
 	bool failed() const { return failed_; }
 	bool ended() const { return ended_; }
+	// The errno of the failure that ended the input, or 0.
+	int error() const { return error_; }
 
 private:
+	int next();
+
 	std::FILE *in_;
 	bool failed_ = false;
 	bool ended_ = false;
+	int error_ = 0;
 };
 
 #endif

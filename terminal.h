@@ -19,8 +19,8 @@ public:
 	std::string text(std::string_view cp1251) const;
 
 	// Holds the program, once the answer is shown, until a key is
-	// pressed, as Windows' "pause" does.  On POSIX only a person at a
-	// terminal is made to wait.
+	// pressed, as Windows' "pause" does; only where a person is at the
+	// console, with both standard input and output on it.
 	void wait_for_key(Output &out) const;
 
 private:

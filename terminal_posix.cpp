@@ -10,6 +10,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +36,26 @@ bool is_cp1251(const std::string &codeset)
 // The key wait's state, for the signal handlers.
 struct termios saved_modes, key_modes;
 struct sigaction suspend_action;
+std::string wait_text;			// press_any_key, as the terminal shows it
+volatile sig_atomic_t suspended = 0;	// stopped by Ctrl-Z, not yet shown again
+
+// Sets the terminal's modes only while rod's process group is the one in
+// the terminal's foreground.  A background job's modes would be the
+// shell's to suffer, and the kernel would stop rod for the attempt with
+// SIGTTOU, also a stopped wait that a signal continues only to end it.
+// Gives whether the terminal was rod's.
+bool set_modes(int when, const struct termios &modes)
+{
+	sigset_t ttou, before;
+	sigemptyset(&ttou);
+	sigaddset(&ttou, SIGTTOU);
+	sigprocmask(SIG_BLOCK, &ttou, &before);
+	const bool ours = tcgetpgrp(STDIN_FILENO) == getpgrp();
+	if (ours)
+		tcsetattr(STDIN_FILENO, when, &modes);
+	sigprocmask(SIG_SETMASK, &before, nullptr);
+	return ours;
+}
 
 // Signals that end the program by default: the terminal gets its modes
 // back, then the signal does what it would have done.
@@ -42,17 +63,19 @@ constexpr int fatal_signals[] = { SIGHUP, SIGINT, SIGQUIT, SIGTERM };
 
 extern "C" void restore_modes_and_die(int sig)
 {
-	tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+	set_modes(TCSANOW, saved_modes);
 	// SA_RESETHAND has put back the default action; it acts as soon as
 	// this handler returns.
 	raise(sig);
 }
 
 // Ctrl-Z: the shell gets the terminal as it was, and the program stops.
+// The handler is put back once the program goes on, for the next Ctrl-Z.
 extern "C" void restore_modes_and_stop(int)
 {
 	const int saved_errno = errno;
-	tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+	set_modes(TCSANOW, saved_modes);
+	suspended = 1;
 	struct sigaction stop = {};
 	stop.sa_handler = SIG_DFL;
 	sigemptyset(&stop.sa_mask);
@@ -67,12 +90,22 @@ extern "C" void restore_modes_and_stop(int)
 	errno = saved_errno;
 }
 
-// After any stop: key mode again, and what was typed meanwhile (to the
-// shell, most likely) does not answer the question.
+// Continued in the foreground (fg): key mode again, what was typed
+// meanwhile (to the shell, most likely) does not answer the question, and
+// the question is asked again below the shell's lines.  Continued in the
+// background, rod leaves the terminal alone; reading it stops rod again
+// until fg.
 extern "C" void retake_key_mode(int)
 {
 	const int saved_errno = errno;
-	tcsetattr(STDIN_FILENO, TCSAFLUSH, &key_modes);
+	if (set_modes(TCSAFLUSH, key_modes) && suspended) {
+		suspended = 0;
+		const char *p = wait_text.data();
+		std::size_t left = wait_text.size();
+		for (ssize_t n; left > 0; p += n, left -= static_cast<std::size_t>(n))
+			if ((n = write(STDOUT_FILENO, p, left)) <= 0)
+				break;
+	}
 	errno = saved_errno;
 }
 
@@ -152,10 +185,18 @@ std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
 	}
 	// A locale that is not installed here (a remote login carries the
 	// client's) still names the terminal's character set:
-	// language_TERRITORY.CODESET@modifier, or a bare "UTF-8".
+	// language_TERRITORY.CODESET@modifier, or a bare "UTF-8".  A name
+	// without one ("en_US", "ru_RU") says nothing of it, and gets the
+	// same guess as C.
 	name = name.substr(0, name.find('@'));
 	const auto dot = name.find('.');
-	return dot == std::string::npos ? name : name.substr(dot + 1);
+	if (dot != std::string::npos)
+		return name.substr(dot + 1);
+	iconv_t cd = iconv_open(name.c_str(), "CP1251");
+	if (cd == reinterpret_cast<iconv_t>(-1))
+		return "UTF-8";
+	iconv_close(cd);
+	return name;
 }
 
 std::string from_cp1251(std::string_view cp1251, const std::string &codeset)
@@ -214,19 +255,26 @@ void Terminal::wait_for_key(Output &out) const
 	key_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
 	key_modes.c_cc[VMIN] = 1;
 	key_modes.c_cc[VTIME] = 0;
+	wait_text = text(press_any_key);
 	{
 		const WaitSignals signals;
-		tcsetattr(STDIN_FILENO, TCSAFLUSH, &key_modes);
+		set_modes(TCSAFLUSH, key_modes);
 
-		out.write(text(press_any_key));
+		out.write(wait_text);
 		out.flush();
+		// A terminal left non-blocking by another program still waits.
 		char key;
-		while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR)
-			;
+		while (read(STDIN_FILENO, &key, 1) < 0) {
+			pollfd key_pressed = { STDIN_FILENO, POLLIN, 0 };
+			if (errno == EAGAIN)
+				poll(&key_pressed, 1, -1);
+			else if (errno != EINTR)
+				break;
+		}
 
 		// The flush drops the rest of a key that sends several bytes
 		// (arrows, function keys, non-ASCII letters).
-		tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+		set_modes(TCSAFLUSH, saved_modes);
 	}
 	out.write("\n");
 	out.flush();

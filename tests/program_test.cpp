@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+#include <locale.h>
+
 #include "runner/child.h"
 
 #include <chrono>
@@ -241,27 +244,49 @@ TEST_F(OnTerminal, SignalsDuringTheWaitRestoreModes)
 
 // A shell with job control, in miniature: rod runs in a process group of
 // its own that has the terminal, so that Ctrl-Z stops it (a group without
-// a parent in the session would be orphaned, and not stopped).  Its pid
-// goes to the test through report_fd.
-int report_fd = -1;
+// a parent in the session would be orphaned, and not stopped).  As bash
+// does, the shell takes the terminal back when its job stops, and then
+// carries out one command from the test: 'f' is fg (the terminal to the
+// job, then SIGCONT), 'b' is bg (SIGCONT alone), 'k' is `kill %1`
+// (SIGTERM, then SIGCONT, the terminal staying the shell's).  Its pid goes to the test through
+// report_fd, and the shell's exit status is the job's.
+int report_fd = -1, command_fd = -1;
 
 void as_job_of_a_shell()
 {
+	signal(SIGTTOU, SIG_IGN);
 	pid_t job = fork();
 	if (job == 0) {
 		setpgid(0, 0);
-		signal(SIGTTOU, SIG_IGN);
 		tcsetpgrp(STDIN_FILENO, getpid());
 		signal(SIGTTOU, SIG_DFL);
+		close(report_fd);
+		close(command_fd);
 		return;		// on to exec rod
 	}
 	setpgid(job, job);
 	if (write(report_fd, &job, sizeof job) != sizeof job)
 		_exit(126);
-	int status;
-	while (waitpid(job, &status, 0) < 0 && errno == EINTR)
-		;
-	_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+	for (;;) {
+		int status;
+		if (waitpid(job, &status, WUNTRACED) < 0) {
+			if (errno == EINTR)
+				continue;
+			_exit(125);
+		}
+		if (!WIFSTOPPED(status))
+			_exit(WIFEXITED(status) ? WEXITSTATUS(status)
+						: 128 + WTERMSIG(status));
+		tcsetpgrp(STDIN_FILENO, getpgrp());
+		char command = 0;
+		if (read(command_fd, &command, 1) != 1)
+			_exit(124);
+		if (command == 'f')
+			tcsetpgrp(STDIN_FILENO, job);
+		else if (command == 'k')
+			kill(-job, SIGTERM);
+		kill(-job, SIGCONT);
+	}
 }
 
 char process_state(pid_t pid)
@@ -278,48 +303,128 @@ char process_state(pid_t pid)
 	return paren != nullptr && paren[1] == ' ' ? paren[2] : '?';
 }
 
-// Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
-// again, and what was typed meanwhile does not answer the question.
-TEST_F(OnTerminal, CtrlZStopsWithModesRestoredAndTheWaitGoesOnAfterwards)
-{
-	int report[2];
-	ASSERT_EQ(pipe(report), 0);
-	report_fd = report[1];
-	start(utf8_env(), false, as_job_of_a_shell);
-	close(report[1]);
-	pid_t rod = -1;
-	ASSERT_EQ(read(report[0], &rod, sizeof rod), static_cast<ssize_t>(sizeof rod));
-	close(report[0]);
+// rod as the job of the miniature shell, waiting for its key.
+class AsAJob : public OnTerminal {
+protected:
+	void SetUp() override
+	{
+		int report[2], command[2];
+		ASSERT_EQ(pipe(report), 0);
+		ASSERT_EQ(pipe(command), 0);
+		report_fd = report[1];
+		command_fd = command[0];
+		start(utf8_env(), false, as_job_of_a_shell);
+		close(report[1]);
+		close(command[0]);
+		command_ = command[1];
+		ASSERT_EQ(read(report[0], &rod_, sizeof rod_),
+		    static_cast<ssize_t>(sizeof rod_));
+		close(report[0]);
 
-	type("1 0.5\n");
-	read_until(pause_utf8);
-	ASSERT_TRUE(waiting());
-	type("\x1a");
-	for (int i = 0; i < 500 && process_state(rod) != 'T'; i++)
-		usleep(10000);
-	ASSERT_EQ(process_state(rod), 'T') << "stopped by Ctrl-Z";
-	expect_modes_restored();
-
-	// To the shell, as it were.  The echo is awaited before fg: the
-	// terminal handles input apart from the writer, and keys it has not
-	// yet seen would meet the key mode instead.
-	type("zz");
-	EXPECT_EQ(read_until("zz"), "zz") << "echoed while the shell had the terminal";
-	kill(rod, SIGCONT);
-	struct termios now {};
-	for (int i = 0; i < 500; i++) {
-		ASSERT_EQ(tcgetattr(terminal_, &now), 0);
-		if ((now.c_lflag & (ICANON | ECHO)) == 0)
-			break;
-		usleep(10000);
+		type("1 0.5\n");
+		read_until(pause_utf8);
+		ASSERT_TRUE(waiting());
 	}
-	EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "key mode again";
-	EXPECT_TRUE(waiting()) << "still waiting after fg";
+
+	void TearDown() override
+	{
+		if (rod_ > 0)
+			kill(rod_, SIGKILL);
+		close(command_);
+		OnTerminal::TearDown();
+	}
+
+	// Ctrl-Z: rod stops, and the terminal has the modes it had before.
+	void suspend()
+	{
+		type("\x1a");
+		for (int i = 0; i < 500 && process_state(rod_) != 'T'; i++)
+			usleep(10000);
+		ASSERT_EQ(process_state(rod_), 'T') << "stopped by Ctrl-Z";
+		expect_modes_restored();
+	}
+
+	void tell_shell(char command)
+	{
+		ASSERT_EQ(write(command_, &command, 1), 1);
+	}
+
+	pid_t rod_ = -1;
+	int command_ = -1;
+};
+
+// Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
+// again, asks again, and what was typed meanwhile does not answer the
+// question.  A second and a third Ctrl-Z in the same wait do the same: a
+// handler not put back after the first would leave key mode in place.
+TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
+{
+	for (int stop = 1; stop <= 3; stop++) {
+		SCOPED_TRACE("Ctrl-Z number " + std::to_string(stop));
+		suspend();
+
+		// To the shell, as it were.  The echo is awaited before fg:
+		// the terminal handles input apart from the writer, and keys
+		// it has not yet seen would meet the key mode instead.
+		type("zz");
+		EXPECT_EQ(read_until("zz"), "zz") << "echoed while the shell had the terminal";
+		tell_shell('f');
+		EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+		struct termios now {};
+		for (int i = 0; i < 500; i++) {
+			ASSERT_EQ(tcgetattr(terminal_, &now), 0);
+			if ((now.c_lflag & (ICANON | ECHO)) == 0)
+				break;
+			usleep(10000);
+		}
+		EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "key mode again";
+		EXPECT_TRUE(waiting()) << "still waiting after fg";
+	}
 	type("q");
 	int status = wait_status();
 	ASSERT_TRUE(WIFEXITED(status)) << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+	expect_modes_restored();
+}
+
+// bg: rod goes on in the background, where the terminal's modes are the
+// shell's and must stay so; its read of the terminal stops it again, and
+// fg then resumes the wait.
+TEST_F(AsAJob, BgLeavesTheTerminalToTheShellUntilFg)
+{
+	suspend();
+	tell_shell('b');
+	usleep(100000);
+	for (int i = 0; i < 500 && process_state(rod_) != 'T'; i++)
+		usleep(10000);
+	ASSERT_EQ(process_state(rod_), 'T') << "stopped again by reading in the background";
+	expect_modes_restored();
+	tell_shell('f');
+	EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+	EXPECT_TRUE(waiting());
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	expect_modes_restored();
+}
+
+// `kill %1` on the stopped wait: SIGTERM, then SIGCONT to wake it for the
+// signal.  Continued in the background, rod must neither touch the
+// terminal (SIGTTOU would stop it again, for good) nor outlive the signal.
+TEST_F(AsAJob, KillOfTheStoppedWaitEndsIt)
+{
+	suspend();
+	const auto sent = std::chrono::steady_clock::now();
+	tell_shell('k');
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod still stopped: " << process_state(rod_);
+	EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "died of SIGTERM";
+	EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+	rod_ = -1;
 	expect_modes_restored();
 }
 
@@ -444,6 +549,20 @@ TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
 	EXPECT_EQ(written, prompts + "V = 999.92\n");
 }
 
+// A terminal that another program left non-blocking cannot be read: that
+// is told, and no wait pretends to hold for a key.
+TEST_F(OnTerminal, NonBlockingTerminalIsAReadError)
+{
+	start(utf8_env(), false, [] {
+		fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+	});
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 1);
+	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = nan\r\n"
+	    + "rod: read error: " + std::strerror(EAGAIN) + "\r\n");
+}
+
 // A script that feeds rod a pipe gets its answer without being held, even
 // when the output is on a terminal.
 TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
@@ -456,13 +575,6 @@ TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
 	ASSERT_TRUE(WIFEXITED(status)) << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
-}
-
-// rod with "1 0.5" for input and standard output set up by `setup` in the
-// child, in place of the pipe it would otherwise have.
-Child run_with_stdout(void (*setup)())
-{
-	return run_child({ ROD_PROGRAM }, base_env(), "1 0.5\n", setup);
 }
 
 // rod under GNU time, which writes rod's peak memory (KiB) to a file: the
@@ -484,36 +596,175 @@ Child run_measured(const std::string &input, long &peak_kib)
 	return r;
 }
 
-TEST(WriteError, FullDeviceIsReportedOnceWithStatus1)
+// Standard input and output as the rows below make them, in the child.
+void input_from(const char *path)
 {
-	Child r = run_with_stdout([] {
-		int fd = open("/dev/full", O_WRONLY);
-		dup2(fd, 1);
-		close(fd);
-	});
-	ASSERT_TRUE(WIFEXITED(r.status));
-	EXPECT_EQ(WEXITSTATUS(r.status), 1);
-	EXPECT_EQ(r.err, std::string("rod: write error: ") + std::strerror(ENOSPC) + "\n");
+	int fd = open(path, O_RDONLY);
+	dup2(fd, 0);
+	close(fd);
 }
 
-TEST(WriteError, ClosedStdoutIsReportedOnceWithStatus1)
+void output_to(const char *path)
 {
-	Child r = run_with_stdout([] { close(1); });
-	ASSERT_TRUE(WIFEXITED(r.status));
-	EXPECT_EQ(WEXITSTATUS(r.status), 1);
-	EXPECT_EQ(r.err, std::string("rod: write error: ") + std::strerror(EBADF) + "\n");
+	int fd = open(path, O_WRONLY);
+	dup2(fd, 1);
+	close(fd);
 }
 
-TEST(WriteError, NoneWhenOutputGoesThrough)
+// What could not be read or written is told once, at the end, each in one
+// line, and makes the status 1; the dialogue runs to its end regardless.
+// An input that merely ends, or an output that swallows everything, is no
+// failure.
+TEST(ReadAndWriteErrors, AreToldOnceWithStatus1)
 {
-	Child r = run_with_stdout([] {
-		int fd = open("/dev/null", O_WRONLY);
-		dup2(fd, 1);
-		close(fd);
-	});
-	ASSERT_TRUE(WIFEXITED(r.status));
-	EXPECT_EQ(WEXITSTATUS(r.status), 0);
-	EXPECT_EQ(r.err, "");
+	const struct {
+		const char *what;
+		void (*setup)();
+		std::string out;	// "-" where stdout is not the pipe
+		std::string err;
+	} cases[] = {
+		{ "a full device", [] { output_to("/dev/full"); }, "-",
+		    std::string("rod: write error: ") + std::strerror(ENOSPC) + "\n" },
+		{ "a closed stdout", [] { close(1); }, "-",
+		    std::string("rod: write error: ") + std::strerror(EBADF) + "\n" },
+		{ "/dev/null for output", [] { output_to("/dev/null"); }, "-", "" },
+		{ "a directory for input", [] { input_from("/"); },
+		    prompts + "V = nan\n",
+		    std::string("rod: read error: ") + std::strerror(EISDIR) + "\n" },
+		{ "a closed stdin", [] { close(0); }, prompts + "V = nan\n",
+		    std::string("rod: read error: ") + std::strerror(EBADF) + "\n" },
+		{ "/dev/null for input", [] { input_from("/dev/null"); },
+		    prompts + "V = nan\n", "" },
+		{ "both", [] { input_from("/"); output_to("/dev/full"); }, "-",
+		    std::string("rod: read error: ") + std::strerror(EISDIR) + "\n"
+		    + "rod: write error: " + std::strerror(ENOSPC) + "\n" },
+	};
+	for (auto &c : cases) {
+		Child r = run_child({ ROD_PROGRAM }, base_env(), "1 0.5\n", c.setup);
+		ASSERT_TRUE(WIFEXITED(r.status)) << c.what << ": " << r.status;
+		EXPECT_EQ(WEXITSTATUS(r.status), c.err.empty() ? 0 : 1) << c.what;
+		EXPECT_EQ(r.err, c.err) << c.what;
+		if (c.out != "-") {
+			EXPECT_EQ(r.out, c.out) << c.what;
+		}
+	}
+}
+
+// The C library's reason for err in a locale, with LANGUAGE set or not:
+// the same text rod must put after its own words.
+std::string reason(int err, const char *locale, const char *language)
+{
+	if (language != nullptr)
+		setenv("LANGUAGE", language, 1);
+	locale_t l = newlocale(LC_ALL_MASK, locale, nullptr);
+	std::string text = l != nullptr ? strerror_l(err, l) : "no locale " + std::string(locale);
+	if (l != nullptr)
+		freelocale(l);
+	unsetenv("LANGUAGE");
+	return text;
+}
+
+std::string to_koi8r(const std::string &utf8)
+{
+	iconv_t cd = iconv_open("KOI8-R", "UTF-8");
+	if (cd == reinterpret_cast<iconv_t>(-1))
+		return "no converter";
+	std::string in = utf8, out(utf8.size(), '\0');
+	char *from = in.data(), *to = out.data();
+	std::size_t from_left = in.size(), to_left = out.size();
+	iconv(cd, &from, &from_left, &to, &to_left);
+	iconv_close(cd);
+	out.resize(out.size() - to_left);
+	return out;
+}
+
+// The installed rod, which has its catalogue, tells both failures in the
+// user's language (as gettext orders the variables), in the character set
+// of the user's locale rather than of the "Russian" one rod selects.
+TEST(Messages, InTheUsersLanguageAndCharacterSet)
+{
+	const std::string ru_read = "rod: ошибка чтения: ";
+	const std::string ru_write = "rod: ошибка записи: ";
+	const struct {
+		std::vector<std::string> vars;
+		std::string err;
+	} cases[] = {
+		{ {}, "rod: read error: " + reason(EISDIR, "C", nullptr)
+		    + "\nrod: write error: " + reason(ENOSPC, "C", nullptr) + "\n" },
+		{ { "LANG=ru_RU.UTF-8" }, ru_read + reason(EISDIR, "ru_RU.UTF-8", nullptr)
+		    + "\n" + ru_write + reason(ENOSPC, "ru_RU.UTF-8", nullptr) + "\n" },
+		{ { "LC_ALL=ru_RU.KOI8-R", "LANG=en_US.UTF-8" },
+		    to_koi8r(ru_read) + reason(EISDIR, "ru_RU.KOI8-R", nullptr) + "\n"
+		    + to_koi8r(ru_write) + reason(ENOSPC, "ru_RU.KOI8-R", nullptr) + "\n" },
+		{ { "LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8" },
+		    ru_read + reason(EISDIR, "ru_RU.UTF-8", nullptr)
+		    + "\n" + ru_write + reason(ENOSPC, "ru_RU.UTF-8", nullptr) + "\n" },
+		// LANGUAGE comes first, but only where a locale is chosen.
+		{ { "LANGUAGE=ru", "LANG=en_US.UTF-8" },
+		    ru_read + reason(EISDIR, "en_US.UTF-8", "ru")
+		    + "\n" + ru_write + reason(ENOSPC, "en_US.UTF-8", "ru") + "\n" },
+		{ { "LANGUAGE=ru" }, "rod: read error: " + reason(EISDIR, "C", nullptr)
+		    + "\nrod: write error: " + reason(ENOSPC, "C", nullptr) + "\n" },
+		{ { "LANG=en_US.UTF-8" }, "rod: read error: " + reason(EISDIR, "C", nullptr)
+		    + "\nrod: write error: " + reason(ENOSPC, "C", nullptr) + "\n" },
+	};
+	for (auto &c : cases) {
+		auto env = base_env();
+		env.insert(env.end(), c.vars.begin(), c.vars.end());
+		Child r = run_child({ ROD_INSTALLED }, env, "1 0.5\n", [] {
+			input_from("/");
+			output_to("/dev/full");
+		});
+		const std::string vars = c.vars.empty() ? "-" : c.vars[0];
+		ASSERT_TRUE(WIFEXITED(r.status)) << vars;
+		EXPECT_EQ(WEXITSTATUS(r.status), 1) << vars;
+		EXPECT_EQ(r.err, c.err) << vars;
+	}
+}
+
+// A program that drives rod over two pipes, answering each question once
+// it has read it, as expect(1) would: a prompt left in rod's buffer while
+// rod waits for its answer deadlocks such a driver.
+TEST(Driver, ReadsEachPromptBeforeItAnswers)
+{
+	int in[2], out[2];
+	ASSERT_EQ(pipe(in), 0);
+	ASSERT_EQ(pipe(out), 0);
+	pid_t pid = fork();
+	ASSERT_GE(pid, 0);
+	if (pid == 0) {
+		dup2(in[0], 0);
+		dup2(out[1], 1);
+		for (int fd : { in[0], in[1], out[0], out[1] })
+			close(fd);
+		exec_rod(base_env());
+	}
+	close(in[0]);
+	close(out[1]);
+	std::string seen;
+	auto read_until = [&](const std::string &want) {
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (seen.find(want) == std::string::npos
+		    && std::chrono::steady_clock::now() < deadline) {
+			pollfd p = { out[0], POLLIN, 0 };
+			char buf[256];
+			ssize_t n;
+			if (poll(&p, 1, 100) > 0 && (n = read(out[0], buf, sizeof buf)) > 0)
+				seen.append(buf, n);
+		}
+		return seen.find(want) != std::string::npos;
+	};
+	EXPECT_TRUE(read_until(rod_prompt_cp1251)) << "the first question, before its answer";
+	EXPECT_EQ(write(in[1], "1\n", 2), 2);
+	EXPECT_TRUE(read_until(bend_prompt_cp1251)) << "the second question, before its answer";
+	EXPECT_EQ(write(in[1], "0.5\n", 4), 4);
+	EXPECT_TRUE(read_until("V = 999.92\n")) << "the answer, with the input still open";
+	close(in[1]);
+	int status = -1;
+	waitpid(pid, &status, 0);
+	close(out[0]);
+	EXPECT_EQ(seen, prompts + "V = 999.92\n");
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 #if defined(__has_feature)

@@ -71,10 +71,17 @@ TEST(TerminalCodeset, FromTheEnvironment)
 		{ nullptr, "C.UTF-8", "de_DE.ISO-8859-1", "UTF-8" },
 		{ "C.UTF-8", "xx_XX.KOI8-R", nullptr, "UTF-8" },
 		{ "", "", "C.UTF-8", "UTF-8" },
+		// An empty value is passed over, as if unset.
+		{ "", nullptr, "xx_XX.KOI8-R", "KOI8-R" },
+		{ nullptr, "", "xx_XX.KOI8-R", "KOI8-R" },
 		{ nullptr, nullptr, "xx_XX.KOI8-R", "KOI8-R" },
 		{ nullptr, nullptr, "xx_XX.utf8@euro", "utf8" },
 		{ nullptr, "UTF-8", nullptr, "UTF-8" },
-		{ nullptr, nullptr, "xx_XX", "xx_XX" },
+		// A name without a character set, not installed here: nothing
+		// is known of the terminal, as with C.
+		{ nullptr, nullptr, "xx_XX", "UTF-8" },
+		{ nullptr, nullptr, "en_US", "UTF-8" },
+		{ "ru_RU@euro", nullptr, nullptr, "UTF-8" },
 		{ nullptr, nullptr, nullptr, "UTF-8" },
 		{ "C", nullptr, nullptr, "UTF-8" },
 		{ "POSIX", nullptr, "xx_XX.KOI8-R", "UTF-8" },
@@ -83,6 +90,14 @@ TEST(TerminalCodeset, FromTheEnvironment)
 		EXPECT_EQ(terminal_codeset(c.lc_all, c.lc_ctype, c.lang), c.want)
 		    << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
 		    << " " << (c.lang ? c.lang : "-");
+}
+
+// A bare character set that iconv knows is the terminal's.
+TEST(TerminalCodeset, BareCharacterSetName)
+{
+	if (missing_cp1251_converter())
+		GTEST_SKIP() << "this C library has no converter from CP1251";
+	EXPECT_EQ(terminal_codeset(nullptr, "KOI8-R", nullptr), "KOI8-R");
 }
 
 // The dialogue table is only worth running twice if one of the runs has the

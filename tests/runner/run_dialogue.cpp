@@ -2,14 +2,12 @@
 // Runs the table of dialogues (dialogue.cases) against a program named by
 // its command line, natively or through an emulator:
 //
-//	run_dialogue [--crlf] [--pause-follows] [--no-locale-cases] CASES --
-//	    PROGRAM [ARG...]
+//	run_dialogue [--crlf] [--no-locale-cases] CASES -- PROGRAM [ARG...]
 //
 // Each case gives the program its standard input and environment and
 // demands the whole of its standard output, byte for byte, an empty
 // standard error and exit status 0.  --crlf expects every line end as CR LF
-// (Windows' text mode); --pause-follows expects the command interpreter's
-// own "pause" text after the result line and only there.
+// (Windows' text mode).
 // --no-locale-cases skips the cases that set LC_ALL, LC_CTYPE or LANG:
 // under Wine those choose Wine's own locale, and Wine says so on stderr.
 
@@ -210,21 +208,19 @@ std::string with_crlf(const std::string &s)
 
 int main(int argc, char **argv)
 {
-	bool crlf = false, pause_follows = false, no_locale_cases = false;
+	bool crlf = false, no_locale_cases = false;
 	int i = 1;
 	for (; i < argc && argv[i][0] == '-' && std::strcmp(argv[i], "--") != 0; i++) {
 		if (std::strcmp(argv[i], "--crlf") == 0)
 			crlf = true;
-		else if (std::strcmp(argv[i], "--pause-follows") == 0)
-			pause_follows = true;
 		else if (std::strcmp(argv[i], "--no-locale-cases") == 0)
 			no_locale_cases = true;
 		else
 			break;
 	}
 	if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
-		std::cerr << "usage: run_dialogue [--crlf] [--pause-follows] "
-			     "[--no-locale-cases] CASES -- PROGRAM [ARG...]\n";
+		std::cerr << "usage: run_dialogue [--crlf] [--no-locale-cases] "
+			     "CASES -- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<Case> cases;
@@ -252,14 +248,7 @@ int main(int argc, char **argv)
 		Child r = run_child(program, environment_for(c), c.input, nullptr, 20);
 
 		std::vector<std::string> faults;
-		std::string out = r.out;
-		if (pause_follows) {
-			if (out.size() <= want.size())
-				faults.push_back("no pause text after the result line");
-			else
-				out.resize(want.size());
-		}
-		if (out != want)
+		if (r.out != want)
 			faults.push_back("stdout: want \"" + shown(want) + "\"\n"
 			    "          got  \"" + shown(r.out) + "\"");
 		if (!r.err.empty())

@@ -2,24 +2,33 @@
 // Runs the program on a pseudo-terminal, as a person at a console would,
 // and checks what the screen shows:
 //
-//	run_on_terminal [NAME=VALUE ...] -- PROGRAM [ARG...]
+//	run_on_terminal [--stdout FILE] [NAME=VALUE ...] -- PROGRAM [ARG...]
 //
 // The program, with the environment given added to this one's, must show
 // both questions as readable Russian in UTF-8, take "1" and "0.5" typed as
 // answers, show "V = 999.92", then wait for a key, and end with status 0
 // once one is pressed.  A console that draws its text with escape
 // sequences (Wine's, on a Unix terminal) is read as its screen would be.
+//
+// With --stdout, the program's standard output is FILE instead (`rod >
+// FILE` at a console): the answers typed, it must end of itself with
+// status 0, and FILE must hold exactly the bytes the program writes to a
+// pipe, with Windows' CR LF line ends.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +111,20 @@ void type(const std::string &keys)
 		std::perror("write");
 }
 
+// A console that sets its terminal's modes once it is up (Wine's) is
+// ready for keys when the line discipline no longer edits lines.
+bool console_ready(int seconds)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	struct termios modes;
+	while (std::chrono::steady_clock::now() < deadline) {
+		if (tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ICANON) == 0)
+			return true;
+		read_for(100);
+	}
+	return false;
+}
+
 int fail(const std::string &why)
 {
 	std::cout << "FAIL  " << why << "\n      screen: \"" << screen << "\"\n";
@@ -118,10 +141,16 @@ int main(int argc, char **argv)
 	for (char **e = environ; *e != nullptr; e++)
 		env.emplace_back(*e);
 	int i = 1;
+	const char *output_file = nullptr;
+	if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
+		output_file = argv[i + 1];
+		i += 2;
+	}
 	for (; i < argc && std::strcmp(argv[i], "--") != 0; i++)
 		env.emplace_back(argv[i]);
 	if (i + 1 >= argc) {
-		std::cerr << "usage: run_on_terminal [NAME=VALUE ...] -- PROGRAM [ARG...]\n";
+		std::cerr << "usage: run_on_terminal [--stdout FILE] [NAME=VALUE ...] "
+			     "-- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<char *> envp;
@@ -135,9 +164,49 @@ int main(int argc, char **argv)
 		return 2;
 	}
 	if (child == 0) {
+		if (output_file != nullptr) {
+			int fd = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			dup2(fd, 1);
+			close(fd);
+		}
 		execvpe(argv[i + 1], argv + i + 1, envp.data());
 		std::perror(argv[i + 1]);
 		_exit(127);
+	}
+
+	if (output_file != nullptr) {
+		// An emulator's first start can take a while.
+		if (!console_ready(60))
+			return fail("the console never took the terminal");
+		type("1\r");
+		type("0.5\r");
+		int status = -1;
+		for (int t = 0; t < 200; t++) {
+			read_for(50);
+			if (waitpid(child, &status, WNOHANG) == child)
+				break;
+		}
+		if (status == -1)
+			return fail("waited for a key with its output in a file");
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+			return fail("ended with status " + std::to_string(status));
+		std::ifstream file(output_file, std::ios::binary);
+		const std::string got((std::istreambuf_iterator<char>(file)),
+		    std::istreambuf_iterator<char>());
+		// The questions in Windows-1251, from their byte values.
+		const std::string want =
+		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n"
+		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+		    "\xE8\xE7\xE3\xE8\xE1\xE0\r\n"
+		    "V = 999.92\r\n";
+		if (got != want)
+			return fail("the file holds " + std::to_string(got.size())
+			    + " bytes that are not the questions and V = 999.92");
+		std::cout << "ok    at a console with its output in a file: "
+			     "exact bytes, no wait\n"
+			  << "1 passed, 0 failed\n";
+		return 0;
 	}
 
 	// An emulator's first start can take a while.
