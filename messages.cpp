@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "messages.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +9,6 @@
 #ifndef _WIN32
 #include <libintl.h>
 #include <limits.h>
-#include <locale.h>
 #include <unistd.h>
 #endif
 
@@ -28,38 +28,36 @@ std::string locale_dir()
 }
 #endif
 
-} // namespace
-
+// In the language of the C library's locale.
 void complain(const char *what, int error)
 {
 	std::string line = "rod: ";
 #ifndef _WIN32
-	// The user's own locale, not the one the program selected for itself:
-	// glibc makes "Russian" KOI8-R, which a UTF-8 terminal cannot show.
-	locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
-	if (user == nullptr)
-		user = newlocale(LC_ALL_MASK, "C", nullptr);
-	if (user != nullptr) {
-		const locale_t before = uselocale(user);
-		bindtextdomain("rod", locale_dir().c_str());
-		line.append(dgettext("rod", what)).append(": ");
-		line.append(strerror_l(error, user)).append("\n");
-		uselocale(before);
-		freelocale(user);
-		std::fputs(line.c_str(), stderr);
-		return;
-	}
-#endif
+	bindtextdomain("rod", locale_dir().c_str());
+	line.append(dgettext("rod", what));
+#else
 	// Windows' C runtime has its reasons in English only, and so has rod.
-	line.append(what).append(": ").append(std::strerror(error)).append("\n");
+	line.append(what);
+#endif
+	line.append(": ").append(std::strerror(error)).append("\n");
 	std::fputs(line.c_str(), stderr);
 }
 
+} // namespace
+
 int exit_status(int read_error, int write_error)
 {
+	if (read_error == 0 && write_error == 0)
+		return 0;
+	// The dialogue is over: what is said now is in the language and
+	// character set of the user's own locale, not of the one rod selected
+	// for the dialogue (which glibc makes KOI8-R, unreadable on a UTF-8
+	// terminal).
+	if (std::setlocale(LC_ALL, "") == nullptr)
+		std::setlocale(LC_ALL, "C");
 	if (read_error != 0)
 		complain(N_("read error"), read_error);
 	if (write_error != 0)
 		complain(N_("write error"), write_error);
-	return read_error != 0 || write_error != 0 ? 1 : 0;
+	return 1;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "terminal.h"
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,16 +26,25 @@ bool is_cp1251(const std::string &codeset)
 {
 	std::string name;
 	for (char c : codeset)
-		if (c != '-' && c != '_')
-			name += static_cast<char>(
-			    std::toupper(static_cast<unsigned char>(c)));
+		if (c >= 'a' && c <= 'z')
+			name += static_cast<char>(c - 'a' + 'A');
+		else if (c != '-' && c != '_')
+			name += c;
 	return name == "CP1251" || name == "WINDOWS1251";
+}
+
+// What isatty() asks, without another symbol for the dynamic linker to
+// look up at every start.
+bool is_terminal(int fd)
+{
+	struct termios modes;
+	return tcgetattr(fd, &modes) == 0;
 }
 
 // The key wait's state, for the signal handlers.
 struct termios saved_modes, key_modes;
 struct sigaction suspend_action;
-std::string wait_text;			// press_any_key, as the terminal shows it
+const std::string *wait_text;		// press_any_key, as the terminal shows it
 volatile sig_atomic_t suspended = 0;	// stopped by Ctrl-Z, not yet shown again
 
 // Sets the terminal's modes only while rod's process group is the one in
@@ -100,8 +108,8 @@ extern "C" void retake_key_mode(int)
 	const int saved_errno = errno;
 	if (set_modes(TCSAFLUSH, key_modes) && suspended) {
 		suspended = 0;
-		const char *p = wait_text.data();
-		std::size_t left = wait_text.size();
+		const char *p = wait_text->data();
+		std::size_t left = wait_text->size();
 		for (ssize_t n; left > 0; p += n, left -= static_cast<std::size_t>(n))
 			if ((n = write(STDOUT_FILENO, p, left)) <= 0)
 				break;
@@ -227,7 +235,7 @@ std::string from_cp1251(std::string_view cp1251, const std::string &codeset)
 // program reading them expects the same bytes on every system.
 Terminal::Terminal()
 {
-	if (!isatty(STDOUT_FILENO))
+	if (!is_terminal(STDOUT_FILENO))
 		return;
 	std::string codeset = terminal_codeset(std::getenv("LC_ALL"),
 	    std::getenv("LC_CTYPE"), std::getenv("LANG"));
@@ -244,7 +252,7 @@ std::string Terminal::text(std::string_view cp1251) const
 // writing to a file, does not.  No "pause" command is looked up on PATH.
 void Terminal::wait_for_key(Output &out) const
 {
-	if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+	if (!is_terminal(STDIN_FILENO) || !is_terminal(STDOUT_FILENO))
 		return;
 	if (tcgetattr(STDIN_FILENO, &saved_modes) != 0)
 		return;
@@ -255,12 +263,13 @@ void Terminal::wait_for_key(Output &out) const
 	key_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
 	key_modes.c_cc[VMIN] = 1;
 	key_modes.c_cc[VTIME] = 0;
-	wait_text = text(press_any_key);
+	const std::string question = text(press_any_key);
+	wait_text = &question;
 	{
 		const WaitSignals signals;
 		set_modes(TCSAFLUSH, key_modes);
 
-		out.write(wait_text);
+		out.write(question);
 		out.flush();
 		// A terminal left non-blocking by another program still waits.
 		char key;

@@ -70,6 +70,36 @@ private:
 #endif
 };
 
+// 2.5 * 2^-1074 (times 10^1075), exactly: halfway between the second and
+// the third smallest subnormal, whose significands are 2 and 3.
+const std::string two_and_a_half_smallest_subnormals =
+    "1235164114603116360441421982170553430912649506535811911063964206"
+    "2516887681755218796632495909040899809494914117386142943273166417"
+    "7588984949099693699002695469531575178297577851131961454291962245"
+    "5259221796590142496826807625015968522883912460968281183493182924"
+    "0378500792884634951853155964139779275666463917169204675989007765"
+    "6232986317897873113832326364136100281870032427499885482997352270"
+    "1041408311311892869672536816950398388096528875337008816233680048"
+    "4475670267768729258330567111883339302081079840230957233645920150"
+    "2650287654245243826958556932958231197624563118269409398181196866"
+    "4021194550933617424883411754493169429396281415137799782876222775"
+    "3627594656845418127389593474333997484162024852910514256592725698"
+    "1069188614130727188467062660492956638336181640625";
+
+// (2^53 + 1) * 2^900, exactly: halfway between 2^953 and the double above.
+const std::string halfway_above_2_953 =
+    "7613526571406250126797329807591885031615708098922670060521273577"
+    "4920515693984048352295058609800956740873788860572886534973594656"
+    "6859580343564514777954112008487117624379431760800524881675973908"
+    "2746052964687945043333839526517116192688209614977083911526456708"
+    "9671835792169194080223119802368";
+
+// "0." and as many zeros as put the first significant digit at 10^-n.
+std::string fraction(int n, const std::string &digits)
+{
+	return "0." + std::string(static_cast<std::size_t>(n - 1), '0') + digits;
+}
+
 constexpr std::uint64_t untouched = 0x7ff4000000000bad;	// a NaN no read makes
 constexpr std::uint64_t dbl_max = 0x7fefffffffffffff;
 
@@ -142,6 +172,41 @@ const Read reads[] = {
 	{ "2.4703282292062327e-324", 0, ended, "", "just below half of it" },
 	{ "2.2250738585072011e-308", 0x000fffffffffffff, ended, "", "largest subnormal" },
 	{ "2.2250738585072012e-308", 0x0010000000000000, ended, "", "smallest normal" },
+
+	// The deciding digit where the reader keeps none (past the 800th
+	// significant digit) or only just keeps it.  2^53 + 1 is halfway
+	// between two doubles: zeros after it must not count as a remainder,
+	// and a 1 after them must, however far out.
+	{ "9007199254740993." + std::string(800, '0'), 0x4340000000000000, ended, "",
+	    "a tie, then zeros past the kept digits: to even" },
+	{ "9007199254740993." + std::string(800, '0') + "1", 0x4340000000000001, ended, "",
+	    "a tie, then a 1 past the kept digits: up" },
+	{ "9007199254740993." + std::string(760, '0') + "1" + std::string(200, '0'),
+	    0x4340000000000001, ended, "", "a tie, then a 1 as the 777th digit: up" },
+	// 5e22 is itself a tie, and so the double of the short path only if
+	// nothing follows its digits.
+	{ "5" + std::string(799, '0') + "1e-778", 0x44a52d02c7e14af7, ended, "",
+	    "5e22 and a dropped 1: up, not the short path's answer" },
+	{ "5e22", 0x44a52d02c7e14af6, ended, "", "5e22 alone: the tie to even" },
+	// Ties between subnormals, whose rounding happens in the shift that
+	// takes them out of the normal range.
+	{ fraction(323, two_and_a_half_smallest_subnormals) + std::string(1000000, '0'),
+	    2, ended, "", "2.5 smallest subnormals, then a million zeros: to even" },
+	{ fraction(323, two_and_a_half_smallest_subnormals) + std::string(1000000, '0') + "1",
+	    3, ended, "", "2.5 smallest subnormals, then a million zeros and a 1: up" },
+	{ fraction(323, two_and_a_half_smallest_subnormals) + std::string(46, '0') + "1",
+	    3, ended, "", "2.5 smallest subnormals, the deciding 1 as the 800th digit: up" },
+	// The remainder of a large number must survive its shifts right.
+	{ halfway_above_2_953 + "." + std::string(512, '0') + "1", 0x7b80000000000001, ended, "",
+	    "(2^53 + 1) * 2^900 and a 1 as the 800th digit: up" },
+	{ halfway_above_2_953, 0x7b80000000000000, ended, "", "(2^53 + 1) * 2^900: to even" },
+
+	// Exponents far past the double range, which must saturate rather
+	// than wrap round.
+	{ "1e-9999999999999999999 ", 0, good, " ", "huge negative exponent: 0, still good" },
+	{ "1e9999999999999999999 ", dbl_max, failed, " ", "huge exponent: the largest double" },
+	// Rounding carries into the next binade, here the top one.
+	{ "8.9884656743115795e307 ", 0x7fe0000000000000, good, " ", "a carry up to 2^1023" },
 
 	// Input that ends before a number: nothing stored.
 	{ "", untouched, failed_and_ended, "", "no input" },
