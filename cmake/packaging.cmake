@@ -4,6 +4,14 @@
 # licence of everything inside it.  The same commit gives the same bytes.
 include(GNUInstallDirs)
 
+# The modes of what is installed do not follow the builder's umask (in a
+# package, cpack_modes.cmake sees to the folders that mkdir gave it).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+  OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(file_mode PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(program_mode PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 set(ROD_PACKAGE_MAINTAINER "rod developers <rod-maintainers@example.org>"
   CACHE STRING "Who a package names as its maintainer")
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
@@ -26,34 +34,52 @@ if(WIN32)
     endif()
     file(WRITE ${out} "${text}")
   endfunction()
-  windows_text(${PROJECT_BINARY_DIR}/README.txt ${packaging}/README-windows.txt)
-  windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt
-    ${PROJECT_SOURCE_DIR}/LICENSE ${packaging}/notices-windows.txt)
+  configure_file(${packaging}/README-windows.txt.in README-windows.txt @ONLY)
+  windows_text(${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/README-windows.txt)
+  windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE
+    ${packaging}/notices-windows.txt ${packaging}/gcc-exception-3.1.txt)
 
-  install(TARGETS rod RUNTIME DESTINATION .)
+  install(TARGETS rod RUNTIME DESTINATION . ${program_mode})
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
-    DESTINATION .)
+    DESTINATION . ${file_mode})
 else()
-  # The manual page and the changelog compressed as Debian wants them:
+  # The manual pages, English and Russian, and the changelog, with the
+  # version and the date filled in, compressed as Debian wants them:
   # gzip -9n, which stores no file name and no time.
-  configure_file(${packaging}/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/rod.1.in man/rod.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/rod.ru.1.in man/ru/rod.1 @ONLY)
+  configure_file(${packaging}/changelog.in changelog @ONLY)
+  # The exception's text as the copyright file's licence paragraphs carry
+  # text: each line indented by one space, a blank one as " .".
+  file(STRINGS ${packaging}/gcc-exception-3.1.txt lines)
+  set(GCC_EXCEPTION "")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      set(line ".")
+    endif()
+    string(APPEND GCC_EXCEPTION " ${line}\n")
+  endforeach()
+  string(STRIP "${GCC_EXCEPTION}" GCC_EXCEPTION)
+  set(GCC_EXCEPTION " ${GCC_EXCEPTION}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/rod.1)
-  foreach(file ${PROJECT_SOURCE_DIR}/rod.1 ${PROJECT_BINARY_DIR}/changelog)
-    get_filename_component(name ${file} NAME)
-    execute_process(COMMAND gzip -9n -c ${file}
-      OUTPUT_FILE ${PROJECT_BINARY_DIR}/${name}.gz RESULT_VARIABLE status)
+    ${packaging}/gcc-exception-3.1.txt)
+  configure_file(${packaging}/copyright.in copyright @ONLY)
+  foreach(file man/rod.1 man/ru/rod.1 changelog)
+    execute_process(COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${file}
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/${file}.gz RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "gzip -9n ${file} failed")
     endif()
   endforeach()
 
-  install(TARGETS rod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_BINARY_DIR}/rod.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${packaging}/copyright
+  install(TARGETS rod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ${program_mode})
+  install(FILES ${PROJECT_BINARY_DIR}/man/rod.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${file_mode})
+  install(FILES ${PROJECT_BINARY_DIR}/man/ru/rod.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 ${file_mode})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/copyright
     ${PROJECT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode})
 endif()
 
 # Values reach CPackConfig.cmake as they stand here: the ignore patterns'
@@ -63,7 +89,7 @@ set(CPACK_PACKAGE_NAME rod)
 set(CPACK_PACKAGE_VENDOR "the rod authors")
 set(CPACK_PACKAGE_CONTACT "${ROD_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "asks in Russian for a rod's and a bend's length and prints V")
+  "calculator of V for the lengths of a rod and a bend, asked in Russian")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
@@ -78,17 +104,23 @@ bytes.  At a terminal it then waits for a key, as the Windows console
 program it comes from does.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# Only what git tracks goes into a source package, never a build tree.
+# Only what git tracks goes into a source package (cpack_project.cmake
+# lays it out when the package is made); without git, the tree less what
+# building and packaging leave in it.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/"
+  "/_CPack_Packages/" "-Source\\.tar\\.[a-z0-9]+$")
 
 # CPack stamps archives with SOURCE_DATE_EPOCH; where the caller has not
-# set it, the time of the last commit, read when the package is made.
+# set it, the time of the last commit, or without git the release date,
+# read when the package is made.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
   ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
 
 # Kept apart from CPACK_GENERATOR, which include(CPack) rewrites, for the
 # tests that make the package.

@@ -11,7 +11,8 @@ if(NOT status EQUAL 0)
 endif()
 
 set(root ${WORK}/usr/local)
-foreach(file bin/rod share/man/man1/rod.1.gz share/doc/rod/README.md
+foreach(file bin/rod share/man/man1/rod.1.gz share/man/ru/man1/rod.1.gz
+             share/doc/rod/README.md
              share/doc/rod/copyright share/doc/rod/changelog.gz
              share/locale/ru/LC_MESSAGES/rod.mo)
   if(NOT EXISTS ${root}/${file})

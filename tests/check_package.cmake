@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Makes the package of a build with CPack and checks what it holds:
 # a .deb's control fields and files, or the Windows zip's files.
+# Under a umask that would show in the package's modes if anything let it.
 file(REMOVE_RECURSE ${WORK})
 execute_process(
-  COMMAND ${CPACK} --config ${BUILD}/CPackConfig.cmake -G ${GENERATOR} -B ${WORK}
+  COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CPACK}
+          --config ${BUILD}/CPackConfig.cmake -G ${GENERATOR} -B ${WORK}
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cpack -G ${GENERATOR} failed:\n${log}")
@@ -47,9 +49,21 @@ if(GENERATOR STREQUAL "DEB")
   require("${info}" "\n Depends: [^\n]*libc6 \\(>= [0-9.]+\\)" "control")
   require("${info}" "\n Architecture: [a-z0-9]+\n" "control")
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE files)
-  foreach(f usr/bin/rod usr/share/man/man1/rod.1.gz usr/share/doc/rod/README.md
+  foreach(f usr/bin/rod usr/share/man/man1/rod.1.gz usr/share/man/ru/man1/rod.1.gz
+            usr/share/locale/ru/LC_MESSAGES/rod.mo usr/share/doc/rod/README.md
             usr/share/doc/rod/copyright usr/share/doc/rod/changelog.gz)
     require("${files}" " \\./${f}\n" "files")
+  endforeach()
+  # Whatever the builder's umask: directories 755, files 644, rod 755.
+  string(REGEX MATCHALL "\n[^\n]+" entries "\n${files}")
+  foreach(entry IN LISTS entries)
+    string(STRIP "${entry}" entry)
+    if(entry MATCHES "^d" AND NOT entry MATCHES "^drwxr-xr-x root/root ")
+      message(FATAL_ERROR "a directory's mode or owner: ${entry}")
+    elseif(entry MATCHES "^-" AND NOT entry MATCHES "^-rw-r--r-- root/root "
+           AND NOT entry MATCHES "^-rwxr-xr-x root/root [^\n]* \\./usr/bin/rod$")
+      message(FATAL_ERROR "a file's mode or owner: ${entry}")
+    endif()
   endforeach()
   # Under one name for the tests that look further into it.
   file(COPY_FILE ${deb} ${WORK}-rod.deb)
