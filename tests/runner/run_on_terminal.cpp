@@ -125,6 +125,18 @@ bool console_ready(int seconds)
 	return false;
 }
 
+// The program's wait status once it has ended, within 10 seconds, or -1.
+int exit_status()
+{
+	int status = -1;
+	for (int t = 0; t < 200; t++) {
+		read_for(50);
+		if (waitpid(child, &status, WNOHANG) == child)
+			return status;
+	}
+	return -1;
+}
+
 int fail(const std::string &why)
 {
 	std::cout << "FAIL  " << why << "\n      screen: \"" << screen << "\"\n";
@@ -180,12 +192,7 @@ int main(int argc, char **argv)
 			return fail("the console never took the terminal");
 		type("1\r");
 		type("0.5\r");
-		int status = -1;
-		for (int t = 0; t < 200; t++) {
-			read_for(50);
-			if (waitpid(child, &status, WNOHANG) == child)
-				break;
-		}
+		const int status = exit_status();
 		if (status == -1)
 			return fail("waited for a key with its output in a file");
 		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -241,12 +248,7 @@ int main(int argc, char **argv)
 		return fail("nothing asks for a key");
 
 	type("q");
-	int status = -1;
-	for (int t = 0; t < 200; t++) {
-		read_for(50);
-		if (waitpid(child, &status, WNOHANG) == child)
-			break;
-	}
+	const int status = exit_status();
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
 		return fail("a key did not end it with status 0");
 	std::cout << "ok    on a terminal: both questions, V = 999.92, and the wait\n"
