@@ -1,7 +1,41 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack once the files are laid out, before they are packed: the
-# folders it and the installation made carry the builder's umask, which a
-# package must not (Debian wants 0755, and so does any unzip).
-file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
-  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Run by cpack twice, so that no mode in a package follows the builder's
+# umask.  Before packing (CPACK_PACKAGE_FILES not yet set): the folders
+# that cpack and the installation made with mkdir, which a package gives
+# 0755.  After packing: the members of a .deb's ar archive, which cpack
+# gives the modes of the files it wrote them from; dpkg-deb writes 0644.
+if(NOT DEFINED CPACK_PACKAGE_FILES)
+  file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  return()
+endif()
+
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT package MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(mode_file ${package}.mode)
+  file(WRITE ${mode_file} "100644  ")
+  file(SIZE ${package} size)
+  # "!<arch>\n", then each member: a 60-byte header (name 16, time 12,
+  # owner 6, group 6, mode 8, size 10, "`\n") and its bytes, padded to
+  # an even length.
+  set(at 8)
+  while(at LESS size)
+    file(READ ${package} header OFFSET ${at} LIMIT 60)
+    string(SUBSTRING "${header}" 48 10 length)
+    string(STRIP "${length}" length)
+    if(NOT length MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "${package}: no ar member header at ${at}")
+    endif()
+    math(EXPR mode_at "${at} + 40")
+    execute_process(COMMAND dd of=${package} bs=1 seek=${mode_at} conv=notrunc status=none
+      INPUT_FILE ${mode_file} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "dd could not set a member's mode in ${package}")
+    endif()
+    math(EXPR at "${at} + 60 + ${length} + ${length} % 2")
+  endwhile()
+  file(REMOVE ${mode_file})
+endforeach()

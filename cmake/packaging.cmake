@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 
 # The modes of what is installed do not follow the builder's umask (in a
-# package, cpack_modes.cmake sees to the folders that mkdir gave it).
+# package, cpack_modes.cmake sees to what mkdir and cpack give it).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
   OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(file_mode PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -121,6 +121,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
   ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
 
 # Kept apart from CPACK_GENERATOR, which include(CPack) rewrites, for the
 # tests that make the package.
