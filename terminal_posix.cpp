@@ -252,9 +252,8 @@ std::string Terminal::text(std::string_view cp1251) const
 // writing to a file, does not.  No "pause" command is looked up on PATH.
 void Terminal::wait_for_key(Output &out) const
 {
-	if (!is_terminal(STDIN_FILENO) || !is_terminal(STDOUT_FILENO))
-		return;
-	if (tcgetattr(STDIN_FILENO, &saved_modes) != 0)
+	if (!is_terminal(STDOUT_FILENO)
+	    || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
 		return;
 
 	// One key, unechoed; TCSAFLUSH drops what was typed ahead, so only

@@ -2,12 +2,11 @@
 # Where `cmake --install` puts rod, and the packages CPack makes of that:
 # a .deb from a Linux build, a zip from the Windows one, each with the
 # licence of everything inside it.  The same commit gives the same bytes.
-include(GNUInstallDirs)
+# GNUInstallDirs is included with the catalogue's folder, in CMakeLists.txt.
 
-# The modes of what is installed do not follow the builder's umask (in a
-# package, cpack_modes.cmake sees to what mkdir and cpack give it).
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
-  OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The modes of what is installed do not follow the builder's umask; the
+# folders, which mkdir makes under it whatever mode is asked for, are seen
+# to in a package by cpack_modes.cmake.
 set(file_mode PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(program_mode PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -52,15 +51,9 @@ else()
   # The exception's text as the copyright file's licence paragraphs carry
   # text: each line indented by one space, a blank one as " .".
   file(STRINGS ${packaging}/gcc-exception-3.1.txt lines)
-  set(GCC_EXCEPTION "")
-  foreach(line IN LISTS lines)
-    if(line STREQUAL "")
-      set(line ".")
-    endif()
-    string(APPEND GCC_EXCEPTION " ${line}\n")
-  endforeach()
-  string(STRIP "${GCC_EXCEPTION}" GCC_EXCEPTION)
-  set(GCC_EXCEPTION " ${GCC_EXCEPTION}")
+  list(TRANSFORM lines PREPEND " ")
+  list(TRANSFORM lines REPLACE "^ $" " .")
+  string(JOIN "\n" GCC_EXCEPTION ${lines})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${packaging}/gcc-exception-3.1.txt)
   configure_file(${packaging}/copyright.in copyright @ONLY)
