@@ -6,8 +6,22 @@
 #include "formula.h"
 #include "number_text.h"
 
+namespace {
+
+void ask(Reader &in, Output &out, const std::string &question, double &length,
+    Asking asking)
+{
+	out.write(question);
+	out.flush();
+	if (asking != nullptr)
+		asking(&question);
+	in.read(length);
+}
+
+} // namespace
+
 void converse(Reader &in, Output &out, const Prompts &prompts,
-    int min_exponent_digits)
+    int min_exponent_digits, Asking asking)
 {
 	// A length that no read stores (the input ended, or an earlier read
 	// failed) makes V print as nan, the same on every run.
@@ -16,12 +30,10 @@ void converse(Reader &in, Output &out, const Prompts &prompts,
 
 	// Each question is on the screen, or in the pipe of a program that
 	// answers it, before its read waits.
-	out.write(prompts.rod);
-	out.flush();
-	in.read(L);
-	out.write(prompts.bend);
-	out.flush();
-	in.read(x);
+	ask(in, out, prompts.rod, L, asking);
+	ask(in, out, prompts.bend, x, asking);
+	if (asking != nullptr)
+		asking(nullptr);
 
 	// Ahead of whatever the key wait writes, also when output is a file.
 	out.write("V = " + number_text(formula_v(L, x), min_exponent_digits)

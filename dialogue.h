@@ -21,10 +21,14 @@ struct Prompts {
 	std::string bend;
 };
 
+// Told of each question while its answer is read, and of none (null)
+// once both are in.
+using Asking = void (*)(const std::string *question);
+
 // Asks for the rod's length and the bend's, reads each, and writes
 // "V = ", V and a line end.  Nothing read is checked: what the reader
 // makes of the input is what V is computed from.
 void converse(Reader &in, Output &out, const Prompts &prompts,
-    int min_exponent_digits);
+    int min_exponent_digits, Asking asking = nullptr);
 
 #endif

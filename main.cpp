@@ -29,15 +29,17 @@ int main()
 	// below depends on whether the name is known.
 	std::setlocale(LC_ALL, "Russian");
 
-	// Standard output keeps its first write error for the end.
-	Output out(stdout);
-	Reader in(stdin);
+	// The console, if a person is at it; standard output, which keeps
+	// its first write error for the end.
 	const Terminal terminal;
+	Output out(stdout, terminal.console());
+	Reader in(stdin);
 
 	// Ask for both lengths and answer with V.
 	converse(in, out,
 	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
-	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")));
+	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")),
+	    Terminal::asking);
 
 	// Leave the answer on the screen until the person has read it; input
 	// that could not be read cannot answer the wait either.

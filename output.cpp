@@ -6,7 +6,10 @@
 void Output::write(std::string_view text)
 {
 	errno = 0;
-	check(std::fwrite(text.data(), 1, text.size(), out_) == text.size());
+	if (console_ != nullptr)
+		check(console_(text));
+	else
+		check(std::fwrite(text.data(), 1, text.size(), out_) == text.size());
 }
 
 void Output::flush()

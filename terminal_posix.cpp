@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
+// A person at a POSIX terminal: the wait for a key, and the signals and
+// job control that must leave the terminal as the person had it.
 #include "terminal.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <iterator>
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -22,17 +20,6 @@ constexpr char press_any_key[] =
     "\xED\xE0\xE6\xEC\xE8\xF2\xE5 \xEB\xFE\xE1\xF3\xFE "
     "\xEA\xEB\xE0\xE2\xE8\xF8\xF3 . . . ";
 
-bool is_cp1251(const std::string &codeset)
-{
-	std::string name;
-	for (char c : codeset)
-		if (c >= 'a' && c <= 'z')
-			name += static_cast<char>(c - 'a' + 'A');
-		else if (c != '-' && c != '_')
-			name += c;
-	return name == "CP1251" || name == "WINDOWS1251";
-}
-
 // What isatty() asks, without another symbol for the dynamic linker to
 // look up at every start.
 bool is_terminal(int fd)
@@ -41,11 +28,13 @@ bool is_terminal(int fd)
 	return tcgetattr(fd, &modes) == 0;
 }
 
-// The key wait's state, for the signal handlers.
+// What the signal handlers share with the program.
 struct termios saved_modes, key_modes;
-struct sigaction suspend_action;
-const std::string *wait_text;		// press_any_key, as the terminal shows it
+volatile sig_atomic_t keyed = 0;	// the terminal is in key mode
 volatile sig_atomic_t suspended = 0;	// stopped by Ctrl-Z, not yet shown again
+volatile sig_atomic_t continued = 0;	// SIGCONT came since that Ctrl-Z
+const std::string *volatile question = nullptr;	// on the screen, unanswered
+struct sigaction suspend_action;
 
 // Sets the terminal's modes only while rod's process group is the one in
 // the terminal's foreground.  A background job's modes would be the
@@ -65,15 +54,39 @@ bool set_modes(int when, const struct termios &modes)
 	return ours;
 }
 
-// Signals that end the program by default: the terminal gets its modes
-// back, then the signal does what it would have done.
-constexpr int fatal_signals[] = { SIGHUP, SIGINT, SIGQUIT, SIGTERM };
+void show(const std::string &text)
+{
+	const char *p = text.data();
+	std::size_t left = text.size();
+	for (ssize_t n; left > 0; p += n, left -= static_cast<std::size_t>(n))
+		if ((n = write(STDOUT_FILENO, p, left)) <= 0)
+			break;
+}
+
+// Every signal whose default action ends the program: the terminal gets
+// its modes back, then the signal does what it would have done, a core
+// dump included.  (Shells like dash repair no terminal after a job.)
+constexpr int fatal_signals[] = {
+	SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+	SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+	SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP,
+#ifdef SIGPOLL
+	SIGPOLL,
+#endif
+#ifdef SIGPWR
+	SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+	SIGSTKFLT,
+#endif
+};
 
 extern "C" void restore_modes_and_die(int sig)
 {
-	set_modes(TCSANOW, saved_modes);
-	// SA_RESETHAND has put back the default action; it acts as soon as
-	// this handler returns.
+	if (keyed)
+		set_modes(TCSANOW, saved_modes);
+	// SA_RESETHAND has put back the default action, and the signal is
+	// blocked until this handler returns: then it acts.
 	raise(sig);
 }
 
@@ -82,8 +95,10 @@ extern "C" void restore_modes_and_die(int sig)
 extern "C" void restore_modes_and_stop(int)
 {
 	const int saved_errno = errno;
-	set_modes(TCSANOW, saved_modes);
+	if (keyed)
+		set_modes(TCSANOW, saved_modes);
 	suspended = 1;
+	continued = 0;
 	struct sigaction stop = {};
 	stop.sa_handler = SIG_DFL;
 	sigemptyset(&stop.sa_mask);
@@ -93,8 +108,15 @@ extern "C" void restore_modes_and_stop(int)
 	sigaddset(&tstp, SIGTSTP);
 	sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
 	raise(SIGTSTP);
-	// Continued.
 	sigaction(SIGTSTP, &suspend_action, nullptr);
+	// Not stopped at all: the kernel discards the stop where no shell
+	// could continue rod (a terminal that runs rod as its only program,
+	// as `xterm -e rod` or `ssh -t host rod` do), and the wait goes on.
+	if (!continued) {
+		suspended = 0;
+		if (keyed)
+			set_modes(TCSANOW, key_modes);
+	}
 	errno = saved_errno;
 }
 
@@ -102,27 +124,30 @@ extern "C" void restore_modes_and_stop(int)
 // meanwhile (to the shell, most likely) does not answer the question, and
 // the question is asked again below the shell's lines.  Continued in the
 // background, rod leaves the terminal alone; reading it stops rod again
-// until fg.
-extern "C" void retake_key_mode(int)
+// until fg.  A SIGCONT with no Ctrl-Z before it asks nothing.
+extern "C" void take_the_terminal_back(int)
 {
 	const int saved_errno = errno;
-	if (set_modes(TCSAFLUSH, key_modes) && suspended) {
-		suspended = 0;
-		const char *p = wait_text->data();
-		std::size_t left = wait_text->size();
-		for (ssize_t n; left > 0; p += n, left -= static_cast<std::size_t>(n))
-			if ((n = write(STDOUT_FILENO, p, left)) <= 0)
-				break;
+	continued = 1;
+	if (suspended) {
+		const bool ours = keyed ? set_modes(TCSAFLUSH, key_modes)
+		    : tcgetpgrp(STDIN_FILENO) == getpgrp();
+		if (ours) {
+			suspended = 0;
+			if (const std::string *q = question)
+				show(*q);
+		}
 	}
 	errno = saved_errno;
 }
 
-// Handlers for the wait, put in and taken out again together.  A signal
-// that whoever started the program ignores (nohup's hangup, a background
-// job's interrupt) stays ignored.
-class WaitSignals {
+// The handlers, put in while a person is at the terminal.  A signal that
+// whoever started the program ignores (nohup's hangup, a background job's
+// interrupt) stays ignored.  Reads and waits interrupted by Ctrl-Z and
+// fg go on.
+class Signals {
 public:
-	WaitSignals()
+	void take()
 	{
 		struct sigaction die = {};
 		die.sa_handler = restore_modes_and_die;
@@ -130,106 +155,47 @@ public:
 		sigemptyset(&die.sa_mask);
 		for (int sig : fatal_signals)
 			take(sig, die);
+#ifdef SIGRTMIN
+		for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+			take(sig, die);
+#endif
 
 		suspend_action = {};
 		suspend_action.sa_handler = restore_modes_and_stop;
+		suspend_action.sa_flags = SA_RESTART;
 		sigemptyset(&suspend_action.sa_mask);
 		take(SIGTSTP, suspend_action);
 
 		struct sigaction resume = {};
-		resume.sa_handler = retake_key_mode;
+		resume.sa_handler = take_the_terminal_back;
+		resume.sa_flags = SA_RESTART;
 		sigemptyset(&resume.sa_mask);
 		take(SIGCONT, resume);
 	}
 
-	~WaitSignals()
+	void give_back()
 	{
-		for (std::size_t i = 0; i < taken_; i++)
-			sigaction(signals_[i], &previous_[i], nullptr);
+		for (int sig = 1; sig < NSIG; sig++)
+			if (taken_[sig])
+				sigaction(sig, &previous_[sig], nullptr);
 	}
-
-	WaitSignals(const WaitSignals &) = delete;
-	WaitSignals &operator=(const WaitSignals &) = delete;
 
 private:
 	void take(int sig, const struct sigaction &action)
 	{
 		struct sigaction before;
-		sigaction(sig, nullptr, &before);
-		if (before.sa_handler == SIG_IGN)
+		if (sig <= 0 || sig >= NSIG || sigaction(sig, nullptr, &before) != 0
+		    || before.sa_handler == SIG_IGN)
 			return;
-		signals_[taken_] = sig;
-		previous_[taken_++] = before;
-		sigaction(sig, &action, nullptr);
+		previous_[sig] = before;
+		taken_[sig] = sigaction(sig, &action, nullptr) == 0;
 	}
 
-	static constexpr std::size_t most = std::size(fatal_signals) + 2;
-	int signals_[most];
-	struct sigaction previous_[most];
-	std::size_t taken_ = 0;
-};
+	struct sigaction previous_[NSIG];
+	bool taken_[NSIG] = {};
+} signals;
 
 } // namespace
-
-std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
-    const char *lang)
-{
-	// The variable that decides LC_CTYPE, as the C library picks it.
-	std::string name;
-	for (const char *value : { lc_all, lc_ctype, lang })
-		if (value != nullptr && *value != '\0') {
-			name = value;
-			break;
-		}
-	// No locale chosen: today's terminals are UTF-8, the same guess
-	// that language runtimes make when they coerce the C locale.
-	if (name.empty() || name == "C" || name == "POSIX")
-		return "UTF-8";
-
-	if (locale_t user = newlocale(LC_CTYPE_MASK, name.c_str(), nullptr)) {
-		std::string codeset = nl_langinfo_l(CODESET, user);
-		freelocale(user);
-		return codeset;
-	}
-	// A locale that is not installed here (a remote login carries the
-	// client's) still names the terminal's character set:
-	// language_TERRITORY.CODESET@modifier, or a bare "UTF-8".  A name
-	// without one ("en_US", "ru_RU") says nothing of it, and gets the
-	// same guess as C.
-	name = name.substr(0, name.find('@'));
-	const auto dot = name.find('.');
-	if (dot != std::string::npos)
-		return name.substr(dot + 1);
-	iconv_t cd = iconv_open(name.c_str(), "CP1251");
-	if (cd == reinterpret_cast<iconv_t>(-1))
-		return "UTF-8";
-	iconv_close(cd);
-	return name;
-}
-
-std::string from_cp1251(std::string_view cp1251, const std::string &codeset)
-{
-	std::string unchanged(cp1251);
-	if (codeset.empty())
-		return unchanged;
-	iconv_t cd = iconv_open(codeset.c_str(), "CP1251");
-	if (cd == reinterpret_cast<iconv_t>(-1))
-		return unchanged;
-
-	std::string out(cp1251.size() * 4 + 16, '\0');
-	char *in = unchanged.data();
-	std::size_t in_left = unchanged.size();
-	char *to = out.data();
-	std::size_t to_left = out.size();
-	const auto failed = static_cast<std::size_t>(-1);
-	bool ok = iconv(cd, &in, &in_left, &to, &to_left) != failed
-	    && iconv(cd, nullptr, nullptr, &to, &to_left) != failed;
-	iconv_close(cd);
-	if (!ok)
-		return unchanged;
-	out.resize(out.size() - to_left);
-	return out;
-}
 
 // Files and pipes get the stored bytes whatever the environment says: a
 // program reading them expects the same bytes on every system.
@@ -241,6 +207,15 @@ Terminal::Terminal()
 	    std::getenv("LC_CTYPE"), std::getenv("LANG"));
 	if (!is_cp1251(codeset))
 		codeset_ = codeset;
+	interactive_ = is_terminal(STDIN_FILENO);
+	if (interactive_)
+		signals.take();
+}
+
+Terminal::~Terminal()
+{
+	if (interactive_)
+		signals.give_back();
 }
 
 std::string Terminal::text(std::string_view cp1251) const
@@ -248,12 +223,21 @@ std::string Terminal::text(std::string_view cp1251) const
 	return from_cp1251(cp1251, codeset_);
 }
 
+ConsoleWriter Terminal::console() const
+{
+	return nullptr;
+}
+
+void Terminal::asking(const std::string *text)
+{
+	question = text;
+}
+
 // A person at a terminal gets the wait; a script feeding a pipe, or
 // writing to a file, does not.  No "pause" command is looked up on PATH.
 void Terminal::wait_for_key(Output &out) const
 {
-	if (!is_terminal(STDOUT_FILENO)
-	    || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
+	if (!interactive_ || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
 		return;
 
 	// One key, unechoed; TCSAFLUSH drops what was typed ahead, so only
@@ -262,28 +246,28 @@ void Terminal::wait_for_key(Output &out) const
 	key_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
 	key_modes.c_cc[VMIN] = 1;
 	key_modes.c_cc[VTIME] = 0;
-	const std::string question = text(press_any_key);
-	wait_text = &question;
-	{
-		const WaitSignals signals;
-		set_modes(TCSAFLUSH, key_modes);
+	const std::string wait_text = text(press_any_key);
+	asking(&wait_text);
+	keyed = 1;
+	set_modes(TCSAFLUSH, key_modes);
 
-		out.write(question);
-		out.flush();
-		// A terminal left non-blocking by another program still waits.
-		char key;
-		while (read(STDIN_FILENO, &key, 1) < 0) {
-			pollfd key_pressed = { STDIN_FILENO, POLLIN, 0 };
-			if (errno == EAGAIN)
-				poll(&key_pressed, 1, -1);
-			else if (errno != EINTR)
-				break;
-		}
-
-		// The flush drops the rest of a key that sends several bytes
-		// (arrows, function keys, non-ASCII letters).
-		set_modes(TCSAFLUSH, saved_modes);
+	out.write(wait_text);
+	out.flush();
+	// A terminal left non-blocking by another program still waits.
+	char key;
+	while (read(STDIN_FILENO, &key, 1) < 0) {
+		pollfd key_pressed = { STDIN_FILENO, POLLIN, 0 };
+		if (errno == EAGAIN)
+			poll(&key_pressed, 1, -1);
+		else if (errno != EINTR)
+			break;
 	}
+
+	// The flush drops the rest of a key that sends several bytes
+	// (arrows, function keys, non-ASCII letters).
+	set_modes(TCSAFLUSH, saved_modes);
+	keyed = 0;
+	asking(nullptr);
 	out.write("\n");
 	out.flush();
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// A person at a Windows console: the text rod writes there itself, and
+// cmd's "pause".
 #include "terminal.h"
 
 #include <cstdlib>
@@ -17,22 +19,42 @@ bool is_console(DWORD which)
 
 } // namespace
 
-// The program selected the Russian locale, so the C runtime converts the
-// Windows-1251 text for the console's own code page; cmd.exe's "pause"
-// says what it waits for in the user's language.
-Terminal::Terminal() = default;
+// Only a person at the console is held.  A program that reads rod's
+// output from a pipe, or a file that takes it, gets the answer and the end
+// of it at once, and no pause text in another code page after it.
+Terminal::Terminal()
+    : interactive_(is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE))
+{
+}
 
+Terminal::~Terminal() = default;
+
+// Files and pipes get the stored bytes; the console gets them from
+// write_console.
 std::string Terminal::text(std::string_view cp1251) const
 {
 	return std::string(cp1251);
 }
 
-// Only a person at the console is held.  A program that reads rod's
-// output from a pipe, or a file that takes it, gets the answer and the end
-// of it at once, and no pause text in another code page after it.
+// Whether the C runtime converts its bytes for the console, and for which
+// code page, depends on the Windows and the msvcrt.dll it runs on; rod
+// writes there in UTF-16, which every console since XP shows, whatever
+// its code page.
+ConsoleWriter Terminal::console() const
+{
+	return is_console(STD_OUTPUT_HANDLE) ? write_console : nullptr;
+}
+
+// A Windows console has no Ctrl-Z that stops a program, and so no
+// question to ask again.
+void Terminal::asking(const std::string *)
+{
+}
+
+// cmd.exe's "pause" says what it waits for in the user's language.
 void Terminal::wait_for_key(Output &out) const
 {
-	if (!is_console(STD_INPUT_HANDLE) || !is_console(STD_OUTPUT_HANDLE))
+	if (!interactive_)
 		return;
 	out.flush();
 	std::system("pause");

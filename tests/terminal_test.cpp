@@ -9,6 +9,7 @@
 #endif
 
 #include <clocale>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,24 +59,29 @@ TEST(FromCp1251, UnchangedWhereIconvCannot)
 		    << codeset;
 }
 
-// The variable that decides, and the character set it names, also where
-// the locale it names is not installed (a remote login carries the
-// client's).  Only C.UTF-8, which every glibc has, is taken as installed.
+struct CodesetCase {
+	const char *lc_all, *lc_ctype, *lang;
+	const char *want;
+};
+
+void expect_codesets(std::initializer_list<CodesetCase> cases)
+{
+	for (auto &c : cases)
+		EXPECT_EQ(terminal_codeset(c.lc_all, c.lc_ctype, c.lang), c.want)
+		    << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
+		    << " " << (c.lang ? c.lang : "-");
+}
+
+// The variable that decides, and where it says nothing a terminal can
+// use, UTF-8.  Only C.UTF-8, which every glibc has, is taken as
+// installed; UTF-8 is a converter every iconv has.
 TEST(TerminalCodeset, FromTheEnvironment)
 {
-	const struct {
-		const char *lc_all, *lc_ctype, *lang;
-		const char *want;
-	} cases[] = {
+	expect_codesets({
 		{ nullptr, nullptr, "C.UTF-8", "UTF-8" },
 		{ nullptr, "C.UTF-8", "de_DE.ISO-8859-1", "UTF-8" },
 		{ "C.UTF-8", "xx_XX.KOI8-R", nullptr, "UTF-8" },
 		{ "", "", "C.UTF-8", "UTF-8" },
-		// An empty value is passed over, as if unset.
-		{ "", nullptr, "xx_XX.KOI8-R", "KOI8-R" },
-		{ nullptr, "", "xx_XX.KOI8-R", "KOI8-R" },
-		{ nullptr, nullptr, "xx_XX.KOI8-R", "KOI8-R" },
-		{ nullptr, nullptr, "xx_XX.utf8@euro", "utf8" },
 		{ nullptr, "UTF-8", nullptr, "UTF-8" },
 		// A name without a character set, not installed here: nothing
 		// is known of the terminal, as with C.
@@ -85,19 +91,34 @@ TEST(TerminalCodeset, FromTheEnvironment)
 		{ nullptr, nullptr, nullptr, "UTF-8" },
 		{ "C", nullptr, nullptr, "UTF-8" },
 		{ "POSIX", nullptr, "xx_XX.KOI8-R", "UTF-8" },
-	};
-	for (auto &c : cases)
-		EXPECT_EQ(terminal_codeset(c.lc_all, c.lc_ctype, c.lang), c.want)
-		    << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
-		    << " " << (c.lang ? c.lang : "-");
+		// A character set iconv does not know would leave the prompts
+		// in Windows-1251; a wide one fills the screen with NULs.
+		{ nullptr, nullptr, "ru_RU.bogus", "UTF-8" },
+		{ "en_GB.NOSUCHSET", nullptr, nullptr, "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.UTF-16", "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.utf16le", "UTF-8" },
+		{ nullptr, "xx_XX.UTF-32", nullptr, "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.UCS-2", "UTF-8" },
+		{ "ru_RU.UCS-4BE", nullptr, nullptr, "UTF-8" },
+		{ nullptr, "UTF-16", nullptr, "UTF-8" },
+	});
 }
 
-// A bare character set that iconv knows is the terminal's.
-TEST(TerminalCodeset, BareCharacterSetName)
+// The character set a name gives, also where the locale it names is not
+// installed (a remote login carries the client's), once iconv knows it.
+TEST(TerminalCodeset, NamedCharacterSet)
 {
 	if (missing_cp1251_converter())
 		GTEST_SKIP() << "this C library has no converter from CP1251";
-	EXPECT_EQ(terminal_codeset(nullptr, "KOI8-R", nullptr), "KOI8-R");
+	expect_codesets({
+		// An empty value is passed over, as if unset.
+		{ "", nullptr, "xx_XX.KOI8-R", "KOI8-R" },
+		{ nullptr, "", "xx_XX.KOI8-R", "KOI8-R" },
+		{ nullptr, nullptr, "xx_XX.KOI8-R", "KOI8-R" },
+		{ nullptr, nullptr, "xx_XX.utf8@euro", "utf8" },
+		// A bare character set that iconv knows is the terminal's.
+		{ nullptr, "KOI8-R", nullptr, "KOI8-R" },
+	});
 }
 
 // The dialogue table is only worth running twice if one of the runs has the
@@ -111,6 +132,22 @@ TEST(RussianLocale, SelectionSucceedsWhereTheTestsBuiltIt)
 	    << "LOCPATH=" << std::getenv("LOCPATH");
 	EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 	std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
+
+#else
+
+namespace {
+
+// What a Windows console is handed: UTF-16 from Windows-1251, with the
+// CR LF that text mode would have made of each line end.
+TEST(ConsoleText, Utf16WithCrLf)
+{
+	EXPECT_EQ(console_text(rod_prompt), L"Введите длину стержня\r\n");
+	EXPECT_EQ(console_text(bend_prompt), L"Введите длину изгиба\r\n");
+	EXPECT_EQ(console_text("V = 999.92\n"), L"V = 999.92\r\n");
+	EXPECT_EQ(console_text(""), L"");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Runs the program on a pseudo-terminal, as a person at a console would,
 // and checks what the screen shows:
 //
-//	run_on_terminal [--stdout FILE] [NAME=VALUE ...] -- PROGRAM [ARG...]
+//	run_on_terminal [--stdout FILE | --stdin-pipe] [NAME=VALUE ...]
+//	    -- PROGRAM [ARG...]
 //
 // The program, with the environment given added to this one's, must show
 // both questions as readable Russian in UTF-8, take "1" and "0.5" typed as
@@ -14,6 +15,10 @@
 // FILE` at a console): the answers typed, it must end of itself with
 // status 0, and FILE must hold exactly the bytes the program writes to a
 // pipe, with Windows' CR LF line ends.
+//
+// With --stdin-pipe, the answers come from a pipe instead (`echo 1 0.5 |
+// rod` at a console): the screen must show the questions and V as
+// readable Russian, and the program must end of itself with status 0.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -92,11 +97,23 @@ bool read_for(int ms)
 	return true;
 }
 
+// Whether time is left until a clock deadline: a poll returns at once
+// once the program has hung up the terminal, so counting polls would
+// count nothing.
+class Deadline {
+public:
+	explicit Deadline(int ms)
+	    : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
+	explicit operator bool() const { return std::chrono::steady_clock::now() < end_; }
+
+private:
+	std::chrono::steady_clock::time_point end_;
+};
+
 bool shown(const std::string &text, int seconds)
 {
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-	while (screen.find(text) == std::string::npos
-	    && std::chrono::steady_clock::now() < deadline)
+	for (Deadline left(seconds * 1000);
+	    screen.find(text) == std::string::npos && left;)
 		read_for(100);
 	return screen.find(text) != std::string::npos;
 }
@@ -105,7 +122,7 @@ bool shown(const std::string &text, int seconds)
 // that sets its terminal modes once it is up (Wine's) has done so.
 void type(const std::string &keys)
 {
-	for (int t = 0; t < 10; t++)
+	for (Deadline left(1000); left;)
 		read_for(100);
 	if (write(terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
 		std::perror("write");
@@ -115,9 +132,8 @@ void type(const std::string &keys)
 // ready for keys when the line discipline no longer edits lines.
 bool console_ready(int seconds)
 {
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
 	struct termios modes;
-	while (std::chrono::steady_clock::now() < deadline) {
+	for (Deadline left(seconds * 1000); left;) {
 		if (tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ICANON) == 0)
 			return true;
 		read_for(100);
@@ -129,7 +145,7 @@ bool console_ready(int seconds)
 int exit_status()
 {
 	int status = -1;
-	for (int t = 0; t < 200; t++) {
+	for (Deadline left(10000); left;) {
 		read_for(50);
 		if (waitpid(child, &status, WNOHANG) == child)
 			return status;
@@ -154,15 +170,19 @@ int main(int argc, char **argv)
 		env.emplace_back(*e);
 	int i = 1;
 	const char *output_file = nullptr;
+	bool input_piped = false;
 	if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
 		output_file = argv[i + 1];
 		i += 2;
+	} else if (i < argc && std::strcmp(argv[i], "--stdin-pipe") == 0) {
+		input_piped = true;
+		i++;
 	}
 	for (; i < argc && std::strcmp(argv[i], "--") != 0; i++)
 		env.emplace_back(argv[i]);
 	if (i + 1 >= argc) {
-		std::cerr << "usage: run_on_terminal [--stdout FILE] [NAME=VALUE ...] "
-			     "-- PROGRAM [ARG...]\n";
+		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe] "
+			     "[NAME=VALUE ...] -- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<char *> envp;
@@ -170,12 +190,22 @@ int main(int argc, char **argv)
 		envp.push_back(const_cast<char *>(e.c_str()));
 	envp.push_back(nullptr);
 
+	int answers[2] = { -1, -1 };
+	if (input_piped && pipe(answers) != 0) {
+		std::perror("pipe");
+		return 2;
+	}
 	child = forkpty(&terminal, nullptr, nullptr, nullptr);
 	if (child < 0) {
 		std::perror("forkpty");
 		return 2;
 	}
 	if (child == 0) {
+		if (input_piped) {
+			dup2(answers[0], 0);
+			close(answers[0]);
+			close(answers[1]);
+		}
 		if (output_file != nullptr) {
 			int fd = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			dup2(fd, 1);
@@ -216,6 +246,29 @@ int main(int argc, char **argv)
 		return 0;
 	}
 
+	if (input_piped) {
+		close(answers[0]);
+		const char typed[] = "1 0.5\r\n";
+		if (write(answers[1], typed, sizeof typed - 1) != sizeof typed - 1)
+			std::perror("write");
+		// Kept open: a pause would wait on it, not meet its end.
+		if (!shown("Введите длину стержня\nВведите длину изгиба\nV = 999.92\n", 60))
+			return fail("not both questions and V = 999.92 in readable Russian");
+		const int status = exit_status();
+		close(answers[1]);
+		if (status == -1)
+			return fail("waited for a key with its input from a pipe");
+		if (screen.find_first_not_of(" \n", screen.find("V = 999.92\n") + 11)
+		    != std::string::npos)
+			return fail("asked for a key with its input from a pipe");
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+			return fail("ended with status " + std::to_string(status));
+		std::cout << "ok    at a console with its input from a pipe: "
+			     "readable, no wait\n"
+			  << "1 passed, 0 failed\n";
+		return 0;
+	}
+
 	// An emulator's first start can take a while.
 	if (!shown("Введите длину стержня\n", 60))
 		return fail("the rod's length is not asked for in readable Russian");
@@ -234,11 +287,11 @@ int main(int argc, char **argv)
 		return screen.find_first_not_of(" \n", result_end) != std::string::npos;
 	};
 	bool ended = false;
-	for (int t = 0; t < 200 && !asked() && !ended; t++) {
+	for (Deadline left(20000); left && !asked() && !ended;) {
 		read_for(100);
 		ended = waitpid(child, nullptr, WNOHANG) != 0;
 	}
-	for (int t = 0; t < 10 && !ended; t++) {
+	for (Deadline left(1000); left && !ended;) {
 		read_for(100);
 		ended = waitpid(child, nullptr, WNOHANG) != 0;
 	}

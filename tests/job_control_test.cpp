@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// rod as a job of a shell with job control: Ctrl-Z, fg, bg and `kill %1`
+// while it reads a length or waits for its key.
+
+#include "runner/job_shell.h"
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+// Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
+// again, asks again, and what was typed meanwhile does not answer the
+// question.  A second and a third Ctrl-Z in the same wait do the same: a
+// handler not put back after the first would leave key mode in place.
+TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
+{
+	answer();
+	for (int stop = 1; stop <= 3; stop++) {
+		SCOPED_TRACE("Ctrl-Z number " + std::to_string(stop));
+		suspend();
+
+		// To the shell, as it were.  The echo is awaited before fg:
+		// the terminal handles input apart from the writer, and keys
+		// it has not yet seen would meet the key mode instead.
+		type("zz");
+		EXPECT_EQ(read_until("zz"), "zz") << "echoed while the shell had the terminal";
+		tell_shell('f');
+		EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+		EXPECT_TRUE(in_key_mode()) << "key mode again";
+		EXPECT_TRUE(waiting()) << "still waiting after fg";
+	}
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+	expect_modes_restored();
+}
+
+// The terminal drops a half-typed answer at Ctrl-Z; after fg the person is
+// asked again, and the answers typed then count.
+TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
+{
+	const struct {
+		std::string typed, answer, question, next;
+	} steps[] = {
+		{ "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
+		{ "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
+	};
+	for (auto &s : steps) {
+		SCOPED_TRACE(s.question);
+		type(s.typed);
+		EXPECT_EQ(read_until(s.typed), s.typed);
+		suspend();
+		tell_shell('f');
+		const std::string again = read_until(s.question);
+		EXPECT_EQ(again.substr(again.size() - std::min(again.size(), s.question.size())),
+		    s.question) << "asked again after fg: \"" << again << "\"";
+		EXPECT_TRUE(waiting()) << "and waits for the answer";
+		type(s.answer);
+		const std::string answered = read_until(s.next);
+		EXPECT_EQ(answered, s.answer.substr(0, s.answer.size() - 1) + "\r\n" + s.next);
+	}
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	expect_modes_restored();
+}
+
+// bg: rod goes on in the background, where the terminal's modes are the
+// shell's and must stay so; its read of the terminal stops it again, and
+// fg then resumes the wait.
+TEST_F(AsAJob, BgLeavesTheTerminalToTheShellUntilFg)
+{
+	answer();
+	suspend();
+	tell_shell('b');
+	usleep(100000);
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; }))
+	    << "stopped again by reading in the background";
+	expect_modes_restored();
+	tell_shell('f');
+	EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+	EXPECT_TRUE(waiting());
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	expect_modes_restored();
+}
+
+// `kill %1` on the stopped wait: SIGTERM, then SIGCONT to wake it for the
+// signal.  Continued in the background, rod must neither touch the
+// terminal (SIGTTOU would stop it again, for good) nor outlive the signal.
+TEST_F(AsAJob, KillOfTheStoppedWaitEndsIt)
+{
+	answer();
+	suspend();
+	tell_shell('k');
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod still stopped: " << process_state(rod_);
+	EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "died of SIGTERM";
+	rod_ = -1;
+	expect_modes_restored();
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// The real program at a person's terminal (a pseudo-terminal whose
+// session it leads, as under `xterm -e rod`): the questions before each
+// read, the character set, the wait for a key, and the terminal's modes
+// whatever ends the wait.
+
+#include "runner/pty.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST_F(OnTerminal, EachPromptComesBeforeItsReadWaits)
+{
+	start(utf8_env());
+	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8);
+	EXPECT_TRUE(waiting()) << "the rod's length is asked for";
+	type("1\n");
+	EXPECT_EQ(read_until(bend_prompt_utf8), "1\r\n" + bend_prompt_utf8);
+	EXPECT_TRUE(waiting()) << "the bend's length is asked for";
+	type("0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
+	EXPECT_TRUE(waiting()) << "a key is waited for";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+	expect_modes_restored();
+}
+
+void no_core_file()
+{
+	struct rlimit none = { 0, 0 };
+	setrlimit(RLIMIT_CORE, &none);
+}
+
+// Whatever ends the wait, the terminal gets its modes back, and the signal
+// then ends the program as it would have: every signal whose default
+// action is to end it, those that dump a core among them.  Shells such as
+// dash repair nothing after a job.
+TEST_F(OnTerminal, SignalsDuringTheWaitRestoreModes)
+{
+	const struct {
+		int sig;
+		const char *key;	// typed, or null: sent with kill
+	} cases[] = {
+		{ SIGINT, "\x03" }, { SIGQUIT, "\x1c" },
+		{ SIGHUP, nullptr }, { SIGINT, nullptr }, { SIGQUIT, nullptr },
+		{ SIGTERM, nullptr }, { SIGUSR1, nullptr }, { SIGUSR2, nullptr },
+		{ SIGALRM, nullptr }, { SIGVTALRM, nullptr }, { SIGPROF, nullptr },
+		{ SIGXCPU, nullptr }, { SIGXFSZ, nullptr }, { SIGPIPE, nullptr },
+		{ SIGPOLL, nullptr }, { SIGPWR, nullptr }, { SIGSTKFLT, nullptr },
+		{ SIGRTMIN, nullptr }, { SIGRTMAX, nullptr },
+		// With a core dump, where the limit allows one.
+		{ SIGABRT, nullptr }, { SIGSEGV, nullptr }, { SIGBUS, nullptr },
+		{ SIGFPE, nullptr }, { SIGILL, nullptr }, { SIGSYS, nullptr },
+		{ SIGTRAP, nullptr },
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.key ? ", typed" : ""));
+		start(utf8_env(), false, no_core_file);
+		type("1 0.5\n");
+		read_until(pause_utf8);
+		ASSERT_TRUE(in_key_mode());
+		ASSERT_TRUE(waiting());
+		if (c.key != nullptr)
+			type(c.key);
+		else
+			kill(pid_, c.sig);
+		int status = wait_status();
+		ASSERT_TRUE(WIFSIGNALED(status)) << status;
+		EXPECT_EQ(WTERMSIG(status), c.sig);
+		expect_modes_restored();
+		restart();
+	}
+}
+
+// Under nohup the wait must not turn an ignored hangup into a fatal one.
+TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
+{
+	start(utf8_env(), false, [] { signal(SIGHUP, SIG_IGN); });
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	kill(pid_, SIGHUP);
+	EXPECT_TRUE(waiting()) << "still waiting for the key";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_modes_restored();
+}
+
+// With no shell above it, rod's process group is orphaned and the kernel
+// discards the stop that Ctrl-Z asks for: the wait must still be one for
+// a single key, unechoed, not a line ended by Enter.
+TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(in_key_mode());
+	type("\x1a");
+	EXPECT_TRUE(waiting()) << "neither stopped nor ended";
+	EXPECT_EQ(process_state(pid_), 'S');
+	EXPECT_TRUE(in_key_mode()) << "key mode kept";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "one key ends the wait: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+	expect_modes_restored();
+}
+
+// SIGCONT from anyone but a shell resuming a Ctrl-Z (`kill -CONT`, a
+// debugger) asks nothing again.
+TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	for (int i = 0; i < 3; i++)
+		kill(pid_, SIGCONT);
+	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+	type("q");
+	EXPECT_TRUE(WIFEXITED(wait_status()));
+}
+
+TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
+{
+	start(utf8_env());
+	type("1\n0.5\nzz\ny");
+	read_until(pause_utf8);
+	EXPECT_TRUE(waiting());
+	type(" ");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_modes_restored();
+}
+
+// An arrow key sends three bytes; two left behind would reach the shell.
+TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
+{
+	start(utf8_env());
+	type("1 0.5\n");
+	read_until(pause_utf8);
+	ASSERT_TRUE(waiting());
+	type("\x1b[A");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	type("\n");
+	char buf[16];
+	fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+	ssize_t n = -1;
+	within(std::chrono::seconds(5), [&] {
+		return (n = read(terminal_, buf, sizeof buf)) >= 0;
+	});
+	EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n");
+}
+
+// The terminal's character set is the one the environment names, also
+// where that locale is not installed (a remote login carries the
+// client's); where none is named, or none a terminal can show, UTF-8.
+TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
+{
+	const std::string koi8r =
+	    "\xF7\xD7\xC5\xC4\xC9\xD4\xC5 \xC4\xCC\xC9\xCE\xD5 "
+	    "\xD3\xD4\xC5\xD2\xD6\xCE\xD1\r\n";
+	const struct {
+		std::vector<std::string> vars;
+		std::string rod_prompt;
+	} cases[] = {
+		{ { "LANG=C.UTF-8" }, rod_prompt_utf8 },
+		{ { "LANG=ru_RU.UTF-8" }, rod_prompt_utf8 },
+		{ { "LC_CTYPE=C.UTF-8", "LANG=ru_RU.KOI8-R" }, rod_prompt_utf8 },
+		{ { "LC_ALL=ru_RU.KOI8-R", "LC_CTYPE=C.UTF-8" }, koi8r },
+		{ { "LANG=de_DE.UTF-8" }, rod_prompt_utf8 },
+		{ { "LC_CTYPE=UTF-8" }, rod_prompt_utf8 },
+		{ { "LANG=xx_XX.KOI8-R@euro" }, koi8r },
+		{ { "LC_ALL=C" }, rod_prompt_utf8 },
+		{ { "LANG=POSIX" }, rod_prompt_utf8 },
+		{ { "TZ=UTC" }, rod_prompt_utf8 },
+		// A character set that iconv does not know, and ones whose
+		// letters carry NUL bytes.
+		{ { "LANG=ru_RU.bogus" }, rod_prompt_utf8 },
+		{ { "LANG=en_GB.NOSUCHSET" }, rod_prompt_utf8 },
+		{ { "LANG=ru_RU.UTF-16" }, rod_prompt_utf8 },
+		{ { "LC_ALL=ru_RU.UCS-4" }, rod_prompt_utf8 },
+		// Latin-1 cannot hold the prompt: the stored bytes go out.
+		{ { "LANG=de_DE.ISO-8859-1" },
+		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n" },
+	};
+	for (auto &c : cases) {
+		auto env = base_env();
+		env.insert(env.end(), c.vars.begin(), c.vars.end());
+		start(env);
+		EXPECT_EQ(read_until(c.rod_prompt), c.rod_prompt) << c.vars[0];
+		type("1 0.5\n");
+		read_until(". . . ");
+		type("q");
+		EXPECT_TRUE(WIFEXITED(wait_status())) << c.vars[0];
+		restart();
+	}
+}
+
+const char *output_file = nullptr;
+
+// `rod > out.txt` at a terminal: the file gets the stored bytes and the
+// result, and nothing waits for a key that nobody is asked for.
+TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
+{
+	char path[] = "/tmp/rod-out-XXXXXX";
+	close(mkstemp(path));
+	output_file = path;
+	start(utf8_env(), false, [] {
+		int fd = open(output_file, O_WRONLY | O_TRUNC);
+		dup2(fd, 1);
+		close(fd);
+	});
+	type("1 0.5\n");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	std::string written;
+	if (FILE *f = std::fopen(path, "rb")) {
+		char buf[4096];
+		for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+			written.append(buf, n);
+		std::fclose(f);
+	}
+	unlink(path);
+	EXPECT_EQ(written, prompts + "V = 999.92\n");
+}
+
+// A terminal that another program left non-blocking cannot be read: that
+// is told, and no wait pretends to hold for a key.
+TEST_F(OnTerminal, NonBlockingTerminalIsAReadError)
+{
+	start(utf8_env(), false, [] {
+		fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+	});
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 1);
+	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = nan\r\n"
+	    + "rod: read error: " + std::strerror(EAGAIN) + "\r\n");
+}
+
+// The same terminal with both answers typed before rod reads them: the
+// reads succeed, and the wait still holds until a key comes.
+TEST_F(OnTerminal, NonBlockingTerminalWithAnswersTypedAheadStillWaits)
+{
+	start(utf8_env(), false, [] {
+		fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+		pollfd typed = { 0, POLLIN, 0 };
+		poll(&typed, 1, 10000);
+	});
+	type("1 0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "1 0.5\r\n" + rod_prompt_utf8
+	    + bend_prompt_utf8 + "V = 999.92\r\n" + pause_utf8);
+	EXPECT_TRUE(waiting()) << "a key is waited for";
+	type("q");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_modes_restored();
+}
+
+// A script that feeds rod a pipe gets its answer without being held, even
+// when the output is on a terminal.
+TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
+{
+	start(utf8_env(), true);
+	ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
+	close(pipe_);
+	pipe_ = -1;
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
+}
+
+} // namespace

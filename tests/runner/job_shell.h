@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// A shell with job control, in miniature, for the tests of Ctrl-Z, fg,
+// bg and kill: rod runs in a process group of its own that has the
+// terminal, so that Ctrl-Z stops it (a group without a parent in the
+// session would be orphaned, and not stopped).
+#ifndef ROD_TESTS_JOB_SHELL_H
+#define ROD_TESTS_JOB_SHELL_H
+
+#include "pty.h"
+
+#include <cerrno>
+
+// As bash does, the shell takes the terminal back when its job stops, and
+// then carries out one command from the test: 'f' is fg (the terminal to
+// the job, then SIGCONT), 'b' is bg (SIGCONT alone), 'k' is `kill %1`
+// (SIGTERM, then SIGCONT, the terminal staying the shell's).  Its pid goes
+// to the test through report_fd, and the shell's exit status is the job's.
+inline int report_fd = -1, command_fd = -1;
+
+inline void as_job_of_a_shell()
+{
+	signal(SIGTTOU, SIG_IGN);
+	pid_t job = fork();
+	if (job == 0) {
+		setpgid(0, 0);
+		tcsetpgrp(STDIN_FILENO, getpid());
+		signal(SIGTTOU, SIG_DFL);
+		close(report_fd);
+		close(command_fd);
+		return;		// on to exec rod
+	}
+	setpgid(job, job);
+	if (write(report_fd, &job, sizeof job) != sizeof job)
+		_exit(126);
+	for (;;) {
+		int status;
+		if (waitpid(job, &status, WUNTRACED) < 0) {
+			if (errno == EINTR)
+				continue;
+			_exit(125);
+		}
+		if (!WIFSTOPPED(status))
+			_exit(WIFEXITED(status) ? WEXITSTATUS(status)
+						: 128 + WTERMSIG(status));
+		tcsetpgrp(STDIN_FILENO, getpgrp());
+		char command = 0;
+		if (read(command_fd, &command, 1) != 1)
+			_exit(124);
+		if (command == 'f')
+			tcsetpgrp(STDIN_FILENO, job);
+		else if (command == 'k')
+			kill(-job, SIGTERM);
+		kill(-job, SIGCONT);
+	}
+}
+
+// rod as the job of the miniature shell, asking for the rod's length.
+class AsAJob : public OnTerminal {
+protected:
+	void SetUp() override
+	{
+		OnTerminal::SetUp();
+		int report[2], command[2];
+		ASSERT_EQ(pipe(report), 0);
+		ASSERT_EQ(pipe(command), 0);
+		report_fd = report[1];
+		command_fd = command[0];
+		start(utf8_env(), false, as_job_of_a_shell);
+		close(report[1]);
+		close(command[0]);
+		command_ = command[1];
+		ASSERT_EQ(read(report[0], &rod_, sizeof rod_),
+		    static_cast<ssize_t>(sizeof rod_));
+		close(report[0]);
+		ASSERT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8);
+	}
+
+	void TearDown() override
+	{
+		if (rod_ > 0)
+			kill(rod_, SIGKILL);
+		close(command_);
+		OnTerminal::TearDown();
+	}
+
+	// Both answers, and rod waits for its key.
+	void answer()
+	{
+		type("1 0.5\n");
+		read_until(pause_utf8);
+		ASSERT_TRUE(waiting());
+	}
+
+	// Ctrl-Z: rod stops, and the terminal has the modes it had before.
+	void suspend()
+	{
+		type("\x1a");
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return process_state(rod_) == 'T'; }))
+		    << "stopped by Ctrl-Z";
+		expect_modes_restored();
+	}
+
+	void tell_shell(char command)
+	{
+		ASSERT_EQ(write(command_, &command, 1), 1);
+	}
+
+	pid_t rod_ = -1;
+	int command_ = -1;
+};
+
+#endif

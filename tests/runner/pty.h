@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+// The real program on a pseudo-terminal of its own, as a person at a
+// terminal would run it, for the tests of what that person sees: rod
+// leads the terminal's session, with no shell above it, unless the test
+// puts one there (job_shell.h).
+#ifndef ROD_TESTS_PTY_H
+#define ROD_TESTS_PTY_H
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a UTF-8 terminal shows, its line ends made CR LF by the terminal.
+inline const std::string rod_prompt_utf8 = "Введите длину стержня\r\n";
+inline const std::string bend_prompt_utf8 = "Введите длину изгиба\r\n";
+inline const std::string pause_utf8 = "Для продолжения нажмите любую клавишу . . . ";
+
+// What a file or a pipe gets: the stored Windows-1251 bytes.
+inline const std::string rod_prompt_cp1251 =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n";
+inline const std::string bend_prompt_cp1251 =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
+    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
+inline const std::string prompts = rod_prompt_cp1251 + bend_prompt_cp1251;
+
+// Nothing of the caller's environment but where ctest built the locales:
+// each test names the variables it relies on.
+inline std::vector<std::string> base_env()
+{
+	std::vector<std::string> env = { "PATH=/usr/bin:/bin", "TERM=xterm" };
+	// And what the sanitizers are told, in a sanitized build.
+	for (const char *name : { "LOCPATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS" })
+		if (const char *value = std::getenv(name))
+			env.push_back(std::string(name) + "=" + value);
+	return env;
+}
+
+inline std::vector<std::string> utf8_env()
+{
+	auto env = base_env();
+	env.push_back("LANG=C.UTF-8");
+	return env;
+}
+
+// Every signal as a program started from a login shell finds it: what
+// the test process ignores or blocks (SIGPIPE, for its pipes) is not the
+// program's to inherit.
+inline void default_signals()
+{
+	for (int sig = 1; sig < NSIG; sig++)
+		signal(sig, SIG_DFL);
+	sigset_t none;
+	sigemptyset(&none);
+	sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] inline void exec_rod(const std::vector<std::string> &env)
+{
+	std::vector<char *> envp;
+	for (auto &e : env)
+		envp.push_back(const_cast<char *>(e.c_str()));
+	envp.push_back(nullptr);
+	char *argv[] = { const_cast<char *>(ROD_PROGRAM), nullptr };
+	execve(argv[0], argv, envp.data());
+	_exit(127);
+}
+
+// The state letter of /proc/PID/stat: 'T' for stopped.
+inline char process_state(pid_t pid)
+{
+	char path[64], buf[512];
+	std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+	FILE *f = std::fopen(path, "r");
+	if (f == nullptr)
+		return '?';
+	std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+	std::fclose(f);
+	buf[n] = '\0';
+	const char *paren = std::strrchr(buf, ')');
+	return paren != nullptr && paren[1] == ' ' ? paren[2] : '?';
+}
+
+// Waits for what a process does in its own time: true once done() holds,
+// false when the deadline has passed.  A busy machine may take seconds.
+template <class Done>
+bool within(std::chrono::milliseconds limit, Done done)
+{
+	const auto deadline = std::chrono::steady_clock::now() + limit;
+	while (!done()) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		usleep(5000);
+	}
+	return true;
+}
+
+// rod on a pseudo-terminal.  The test keeps a descriptor of the terminal
+// itself, so its modes can be read after rod has gone.
+class OnTerminal : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		// A write to a terminal or shell that an assertion left behind
+		// must not end the test before TearDown.
+		signal(SIGPIPE, SIG_IGN);
+	}
+
+	void start(const std::vector<std::string> &env, bool piped_stdin = false,
+	    void (*in_child)() = nullptr)
+	{
+		int in[2] = { -1, -1 };
+		if (piped_stdin) {
+			ASSERT_EQ(pipe(in), 0);
+		}
+		pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+		ASSERT_GE(pid_, 0);
+		if (pid_ == 0) {
+			default_signals();
+			if (piped_stdin) {
+				dup2(in[0], 0);
+				close(in[0]);
+				close(in[1]);
+			}
+			if (in_child != nullptr)
+				in_child();
+			exec_rod(env);
+		}
+		if (piped_stdin) {
+			close(in[0]);
+			pipe_ = in[1];
+		}
+		terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+		ASSERT_GE(terminal_, 0);
+		ASSERT_EQ(tcgetattr(terminal_, &before_), 0);
+	}
+
+	void TearDown() override
+	{
+		if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+			kill(pid_, SIGKILL);
+			waitpid(pid_, nullptr, 0);
+		}
+		for (int fd : { master_, terminal_, pipe_ })
+			if (fd >= 0)
+				close(fd);
+	}
+
+	// Ready for another start() in the same test.
+	void restart()
+	{
+		TearDown();
+		pid_ = master_ = terminal_ = pipe_ = -1;
+		seen_.clear();
+	}
+
+	// Everything rod writes until `want` has appeared, or 10 seconds.
+	std::string read_until(const std::string &want)
+	{
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (seen_.find(want) == std::string::npos
+		    && std::chrono::steady_clock::now() < deadline)
+			read_some(100);
+		auto end = seen_.find(want);
+		if (end == std::string::npos)
+			return std::exchange(seen_, {});
+		std::string got = seen_.substr(0, end + want.size());
+		seen_.erase(0, end + want.size());
+		return got;
+	}
+
+	// Whether rod is still running and has written nothing for a while,
+	// as it should while it waits for the person.
+	bool waiting()
+	{
+		read_some(300);
+		return seen_.empty() && waitpid(pid_, nullptr, WNOHANG) == 0;
+	}
+
+	void type(const std::string &keys)
+	{
+		ASSERT_EQ(write(master_, keys.data(), keys.size()),
+		    static_cast<ssize_t>(keys.size()));
+	}
+
+	// rod's wait status once it has ended, or -1 after 10 seconds.
+	int wait_status()
+	{
+		int status = -1;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (std::chrono::steady_clock::now() < deadline) {
+			read_some(50);
+			if (waitpid(pid_, &status, WNOHANG) == pid_) {
+				pid_ = -1;
+				read_some(50);
+				return status;
+			}
+		}
+		return -1;
+	}
+
+	// The terminal's line discipline applies rod's modes apart from
+	// rod's writes: what is typed after a change must wait for it.
+	bool in_key_mode(bool want = true)
+	{
+		return within(std::chrono::seconds(5), [&] {
+			struct termios now {};
+			return tcgetattr(terminal_, &now) == 0
+			    && ((now.c_lflag & (ICANON | ECHO)) == 0) == want;
+		});
+	}
+
+	void expect_modes_restored()
+	{
+		struct termios after;
+		ASSERT_EQ(tcgetattr(terminal_, &after), 0);
+		EXPECT_EQ(after.c_iflag, before_.c_iflag);
+		EXPECT_EQ(after.c_oflag, before_.c_oflag);
+		EXPECT_EQ(after.c_cflag, before_.c_cflag);
+		EXPECT_EQ(after.c_lflag, before_.c_lflag);
+		EXPECT_EQ(std::memcmp(after.c_cc, before_.c_cc, sizeof after.c_cc), 0);
+	}
+
+	void read_some(int ms)
+	{
+		pollfd p = { master_, POLLIN, 0 };
+		if (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+			char buf[4096];
+			ssize_t n = read(master_, buf, sizeof buf);
+			if (n > 0)
+				seen_.append(buf, n);
+		} else if (p.revents & (POLLHUP | POLLERR)) {
+			// The terminal's last program has gone: nothing more
+			// comes, and poll() says so at once.
+			usleep(static_cast<useconds_t>(ms) * 1000);
+		}
+	}
+
+	pid_t pid_ = -1;
+	int master_ = -1, terminal_ = -1, pipe_ = -1;
+	struct termios before_ {};
+	std::string seen_;
+};
+
+#endif
