@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#ifndef _WIN32
+#if ROD_NLS
 #include <libintl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-#ifndef _WIN32
+#if ROD_NLS
 // Found from where the program is, so that an installed tree may be moved
 // (a prefix, a DESTDIR, the package's /usr) and still find its catalogue.
 std::string locale_dir()
@@ -32,11 +32,12 @@ std::string locale_dir()
 void complain(const char *what, int error)
 {
 	std::string line = "rod: ";
-#ifndef _WIN32
+#if ROD_NLS
 	bindtextdomain("rod", locale_dir().c_str());
 	line.append(dgettext("rod", what));
 #else
-	// Windows' C runtime has its reasons in English only, and so has rod.
+	// Built without native-language support, as for Windows, whose C
+	// runtime has its reasons in English only.
 	line.append(what);
 #endif
 	line.append(": ").append(std::strerror(error)).append("\n");
@@ -56,8 +57,12 @@ int exit_status(int read_error, int write_error)
 	if (std::setlocale(LC_ALL, "") == nullptr)
 		std::setlocale(LC_ALL, "C");
 	if (read_error != 0)
+		// TRANSLATORS: the middle of "rod: read error: <reason>", where
+		// the reason is the C library's own text; keep it in lower case.
 		complain(N_("read error"), read_error);
 	if (write_error != 0)
+		// TRANSLATORS: the middle of "rod: write error: <reason>", where
+		// the reason is the C library's own text; keep it in lower case.
 		complain(N_("write error"), write_error);
 	return 1;
 }

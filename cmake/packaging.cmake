@@ -45,6 +45,7 @@ else()
   # The manual pages, English and Russian, and the changelog, with the
   # version and the date filled in, compressed as Debian wants them:
   # gzip -9n, which stores no file name and no time.
+  include(${PROJECT_SOURCE_DIR}/cmake/cyrillic.cmake)
   configure_file(${PROJECT_SOURCE_DIR}/rod.1.in man/rod.1 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/rod.ru.1.in man/ru/rod.1 @ONLY)
   configure_file(${packaging}/changelog.in changelog @ONLY)

@@ -41,4 +41,10 @@ else()
 endif()
 
 set(ROD_RELEASE_DATE_EN "${en_month} ${day}, ${year}")	# the manual's footer
+if(month LESS 10)
+  set(mm 0${month})
+else()
+  set(mm ${month})
+endif()
+set(ROD_RELEASE_DATE_RU "${dd}.${mm}.${year}")	# the Windows readme's
 set(ROD_RELEASE_DATE_RFC2822 "${wd}, ${dd} ${mon} ${year} 00:00:00 +0000")

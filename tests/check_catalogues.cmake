@@ -1,26 +1,40 @@
 # SPDX-License-Identifier: MIT
-# Extracts the messages the sources mark (N_) afresh and demands that
-# po/rod.pot holds them and that each language's catalogue translates
-# every one.
+# Extracts the messages the sources mark (N_) afresh, as update-po does,
+# and demands that po/rod.pot holds them, notes for translators included,
+# that each language's catalogue translates every one, and that each
+# names the project's version.
+include(${SOURCE}/po/xgettext.cmake)
 file(MAKE_DIRECTORY ${WORK})
-file(GLOB sources RELATIVE ${SOURCE} ${SOURCE}/*.cpp)
 execute_process(
-  COMMAND xgettext --keyword=N_ --language=C++ --from-code=UTF-8
-          -o ${WORK}/rod.pot ${sources}
+  COMMAND xgettext ${ROD_XGETTEXT_OPTIONS} -o ${WORK}/rod.pot
+          ${ROD_MESSAGE_SOURCES}
   WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "xgettext failed")
 endif()
+
+# The template as update-po would write it, but for its date.
+function(without_date file out)
+  file(READ ${file} text)
+  string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+without_date(${WORK}/rod.pot extracted)
+without_date(${SOURCE}/po/rod.pot committed)
+if(NOT extracted STREQUAL committed)
+  message(FATAL_ERROR "po/rod.pot is not what update-po makes of the sources")
+endif()
+
 file(STRINGS ${SOURCE}/po/LINGUAS languages REGEX "^[^#]")
-foreach(catalogue po/rod.pot ${languages})
-  set(untranslated --use-untranslated)
-  if(NOT catalogue MATCHES "\\.pot$")
-    set(catalogue po/${catalogue}.po)
-    set(untranslated "")
-  endif()
-  execute_process(COMMAND msgcmp ${untranslated} ${SOURCE}/${catalogue} ${WORK}/rod.pot
+foreach(lang IN LISTS languages)
+  set(catalogue ${SOURCE}/po/${lang}.po)
+  execute_process(COMMAND msgcmp ${catalogue} ${WORK}/rod.pot
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${catalogue} lacks messages the sources mark")
+    message(FATAL_ERROR "po/${lang}.po lacks messages the sources mark")
+  endif()
+  file(STRINGS ${catalogue} id REGEX "^\"Project-Id-Version: ")
+  if(NOT id STREQUAL "\"Project-Id-Version: rod ${VERSION}\\n\"")
+    message(FATAL_ERROR "po/${lang}.po names ${id}, not rod ${VERSION}")
   endif()
 endforeach()

@@ -11,10 +11,14 @@ if(NOT status EQUAL 0)
 endif()
 
 set(root ${WORK}/usr/local)
+set(catalogue "")
+if(NLS)
+  set(catalogue share/locale/ru/LC_MESSAGES/rod.mo)
+endif()
 foreach(file bin/rod share/man/man1/rod.1.gz share/man/ru/man1/rod.1.gz
              share/doc/rod/README.md
              share/doc/rod/copyright share/doc/rod/changelog.gz
-             share/locale/ru/LC_MESSAGES/rod.mo)
+             ${catalogue})
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -49,8 +49,12 @@ if(GENERATOR STREQUAL "DEB")
   require("${info}" "\n Depends: [^\n]*libc6 \\(>= [0-9.]+\\)" "control")
   require("${info}" "\n Architecture: [a-z0-9]+\n" "control")
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE files)
+  set(catalogue "")
+  if(NLS)
+    set(catalogue usr/share/locale/ru/LC_MESSAGES/rod.mo)
+  endif()
   foreach(f usr/bin/rod usr/share/man/man1/rod.1.gz usr/share/man/ru/man1/rod.1.gz
-            usr/share/locale/ru/LC_MESSAGES/rod.mo usr/share/doc/rod/README.md
+            ${catalogue} usr/share/doc/rod/README.md
             usr/share/doc/rod/copyright usr/share/doc/rod/changelog.gz)
     require("${files}" " \\./${f}\n" "files")
   endforeach()

@@ -101,6 +101,8 @@ std::string to_koi8r(const std::string &utf8)
 // of the user's locale rather than of the "Russian" one rod selects.
 TEST(Messages, InTheUsersLanguageAndCharacterSet)
 {
+	if (!ROD_NLS)
+		GTEST_SKIP() << "built without native-language support";
 	const std::string ru_read = "rod: ошибка чтения: ";
 	const std::string ru_write = "rod: ошибка записи: ";
 	const std::string in_c = "rod: read error: " + reason(EISDIR, "C", nullptr)
@@ -140,6 +142,21 @@ TEST(Messages, InTheUsersLanguageAndCharacterSet)
 		EXPECT_EQ(WEXITSTATUS(r.status), 1) << vars;
 		EXPECT_EQ(r.err, c.err) << vars;
 	}
+}
+
+// The rod the build tree holds, which is the one a newcomer runs, finds
+// its catalogue there as the installed one does.
+TEST(Messages, FromTheBuildTreeToo)
+{
+	if (!ROD_NLS)
+		GTEST_SKIP() << "built without native-language support";
+	auto env = base_env();
+	env.push_back("LANG=ru_RU.UTF-8");
+	Child r = run_child({ ROD_PROGRAM }, env, "", [] { input_from("/"); });
+	ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+	EXPECT_EQ(WEXITSTATUS(r.status), 1);
+	EXPECT_EQ(r.err, "rod: ошибка чтения: "
+	    + reason(EISDIR, "ru_RU.UTF-8", nullptr) + "\n");
 }
 
 } // namespace
