@@ -8,13 +8,15 @@
 
 namespace {
 
+// Told before the question is written: a Ctrl-Z as soon as it shows
+// must find it to ask again.
 void ask(Reader &in, Output &out, const std::string &question, double &length,
     Asking asking)
 {
-	out.write(question);
-	out.flush();
 	if (asking != nullptr)
 		asking(&question);
+	out.write(question);
+	out.flush();
 	in.read(length);
 }
 
