@@ -1,9 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack twice, so that no mode in a package follows the builder's
-# umask.  Before packing (CPACK_PACKAGE_FILES not yet set): the folders
-# that cpack and the installation made with mkdir, which a package gives
-# 0755.  After packing: the members of a .deb's ar archive, which cpack
-# gives the modes of the files it wrote them from; dpkg-deb writes 0644.
+# Run by cpack twice, so that nothing in a package follows the builder:
+# not the umask, the user, the file system's order of a folder's entries,
+# nor the time zone.  Before packing (CPACK_PACKAGE_FILES not yet set):
+# the folders that cpack and the installation made with mkdir, which a
+# package gives 0755.  After packing: the members of a .deb's ar archive,
+# which cpack gives the modes of the files it wrote them from (dpkg-deb
+# writes 0644); and the zip and the tarball, which cpack writes in the
+# order the folders list their entries, with the builder's uid and gid,
+# are written again from what they hold, in name order, owned by 0.
 if(NOT DEFINED CPACK_PACKAGE_FILES)
   file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
@@ -11,7 +15,42 @@ if(NOT DEFINED CPACK_PACKAGE_FILES)
   return()
 endif()
 
+function(repack package)
+  set(work ${package}.contents)
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
+    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${package}")
+  endif()
+  if(package MATCHES "\\.zip$")
+    # No uid, gid or extra time field (-X); the entries' times in UTC.
+    set(pack "find $(ls -A) | sort | zip -q -X -@ \"$0\"")
+  else()
+    set(pack "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$SOURCE_DATE_EPOCH -cf - $(ls -A) | gzip -9n > \"$0\"")
+  endif()
+  file(REMOVE ${package})
+  execute_process(
+    COMMAND sh -c "set -e
+      export LC_ALL=C
+      find . -type d -exec chmod 0755 {} +
+      find . -type f -perm -u=x -exec chmod 0755 {} +
+      find . -type f ! -perm -u=x -exec chmod 0644 {} +
+      find . -exec touch -h -d @$SOURCE_DATE_EPOCH {} +
+      ${pack}" ${package}
+    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot write ${package} again")
+  endif()
+  file(REMOVE_RECURSE ${work})
+endfunction()
+
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(package MATCHES "\\.(zip|tar\\.gz)$")
+    repack(${package})
+    continue()
+  endif()
   if(NOT package MATCHES "\\.deb$")
     continue()
   endif()

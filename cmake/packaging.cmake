@@ -38,7 +38,7 @@ if(WIN32)
   windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE
     ${packaging}/notices-windows.txt ${packaging}/gcc-exception-3.1.txt)
 
-  install(TARGETS rod RUNTIME DESTINATION . ${program_mode})
+  install(PROGRAMS ${ROD_SHIPPED_EXE} DESTINATION . ${program_mode})
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
     DESTINATION . ${file_mode})
 else()

@@ -17,7 +17,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   get_filename_component(name ${file} NAME)
-  if(name MATCHES "^(libstdc\\+\\+|libsupc\\+\\+|libgcc|libgcc_eh)\\.a$"
+  if(name MATCHES "^(libstdc\\+\\+|libsupc\\+\\+|libgcc|libgcc_eh|libssp|libssp_nonshared)\\.a$"
      OR name MATCHES "^crt(begin|end)\\.o$")
     list(APPEND needed "GCC Runtime Library Exception")
   elseif(name MATCHES "^libmingwex\\.a$" AND member MATCHES

@@ -99,6 +99,10 @@ else()
   foreach(notice "MIT License" "GCC Runtime Library Exception" "mingw-w64")
     require("${license}" "${notice}" "LICENSE.txt")
   endforeach()
+  # What ships: the headers rod.exe must have, no link time among them.
+  set(PROGRAM ${top}/rod.exe)
+  set(UNSTRIPPED "")
+  include(${CMAKE_CURRENT_LIST_DIR}/check_pe.cmake)
   # Stripped: no symbol table, no debugging sections.
   execute_process(COMMAND ${OBJDUMP} -h -t ${top}/rod.exe OUTPUT_VARIABLE dump)
   if(dump MATCHES "\\.debug_|\\.stab" OR NOT dump MATCHES "SYMBOL TABLE:\nno symbols")

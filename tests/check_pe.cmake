@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
-# rod.exe must be a 32-bit x86 console program that starts on a clean
-# Windows from XP on: it may import only DLLs that every Windows has, and
-# from them nothing that Windows XP lacks.
+# rod.exe, as it ships (PROGRAM), must be a 32-bit x86 console program
+# that starts on a clean Windows from XP on: it may import only DLLs that
+# every Windows has, and from them nothing that Windows XP lacks.  It
+# carries no link time, has ASLR, DEP and Terminal Server awareness, and
+# its unstripped build (UNSTRIPPED) the stack protector.
 execute_process(COMMAND ${OBJDUMP} -f -p ${PROGRAM}
   OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,7 +13,9 @@ endif()
 foreach(want "file format pei-i386" "architecture: i386"
              "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
              "MajorSubsystemVersion[ \t]+[45]\n"
-             "Time/Date[ \t]+Thu Jan  1 00:00:00 1970")
+             "Time/Date[ \t]+Thu Jan  1 00:00:00 1970"
+             "\n[ \t]+DYNAMIC_BASE\n" "\n[ \t]+NX_COMPAT\n"
+             "\n[ \t]+TERMINAL_SERVICE_AWARE\n")
   if(NOT dump MATCHES "${want}")
     message(FATAL_ERROR "${PROGRAM}: no \"${want}\" in its headers")
   endif()
@@ -55,3 +59,12 @@ foreach(function IN LISTS after_xp)
     message(FATAL_ERROR "${PROGRAM} imports ${function}, which Windows XP lacks")
   endif()
 endforeach()
+
+if(UNSTRIPPED)
+  execute_process(COMMAND ${OBJDUMP} -t ${UNSTRIPPED} OUTPUT_VARIABLE symbols)
+  foreach(symbol ___stack_chk_fail ___stack_chk_guard ___memcpy_chk)
+    if(NOT symbols MATCHES " ${symbol}\n")
+      message(FATAL_ERROR "${UNSTRIPPED} has no ${symbol}: no stack protector or fortify")
+    endif()
+  endforeach()
+endif()
