@@ -127,3 +127,29 @@ else()
 endif()
 set(CPACK_GENERATOR ${ROD_PACKAGE_GENERATOR})
 include(CPack)
+
+# A folder that the install makes takes the umask of whoever installs, and
+# one that others cannot enter hides rod from them.  Each folder between
+# the prefix and a file installed is opened to all (bits are only added,
+# so a folder such as Debian's setgid /usr/local/share keeps its own).
+install(CODE [[
+  # The manifest names each file without DESTDIR.
+  set(prefix "${CMAKE_INSTALL_PREFIX}")
+  set(folders "")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    get_filename_component(dir "${file}" DIRECTORY)
+    string(FIND "${dir}/" "${prefix}/" at)
+    while(at EQUAL 0 AND NOT dir STREQUAL prefix)
+      list(APPEND folders "$ENV{DESTDIR}${dir}")
+      get_filename_component(dir "${dir}" DIRECTORY)
+      string(FIND "${dir}/" "${prefix}/" at)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  if(folders)
+    execute_process(COMMAND chmod a+rx ${folders} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "cannot open the installed folders to all")
+    endif()
+  endif()
+]])

@@ -5,23 +5,11 @@
 # so that a tree whose messages have not changed stays unchanged.
 include(${CMAKE_CURRENT_LIST_DIR}/xgettext.cmake)
 set(po ${CMAKE_CURRENT_LIST_DIR})
-execute_process(
-  COMMAND ${XGETTEXT} ${ROD_XGETTEXT_OPTIONS} -o ${WORK}/rod.pot
-          ${ROD_MESSAGE_SOURCES}
-  WORKING_DIRECTORY ${po}/.. RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "xgettext failed")
-endif()
-
-function(without_date file out)
-  file(READ ${file} text)
-  string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-without_date(${WORK}/rod.pot new)
+rod_extract_messages(${XGETTEXT} ${po}/.. ${WORK}/rod.pot)
+rod_template_without_date(${WORK}/rod.pot new)
 set(old "")
 if(EXISTS ${po}/rod.pot)
-  without_date(${po}/rod.pot old)
+  rod_template_without_date(${po}/rod.pot old)
 endif()
 if(NOT new STREQUAL old)
   file(COPY_FILE ${WORK}/rod.pot ${po}/rod.pot)

@@ -5,22 +5,9 @@
 # names the project's version.
 include(${SOURCE}/po/xgettext.cmake)
 file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND xgettext ${ROD_XGETTEXT_OPTIONS} -o ${WORK}/rod.pot
-          ${ROD_MESSAGE_SOURCES}
-  WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "xgettext failed")
-endif()
-
-# The template as update-po would write it, but for its date.
-function(without_date file out)
-  file(READ ${file} text)
-  string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-without_date(${WORK}/rod.pot extracted)
-without_date(${SOURCE}/po/rod.pot committed)
+rod_extract_messages(xgettext ${SOURCE} ${WORK}/rod.pot)
+rod_template_without_date(${WORK}/rod.pot extracted)
+rod_template_without_date(${SOURCE}/po/rod.pot committed)
 if(NOT extracted STREQUAL committed)
   message(FATAL_ERROR "po/rod.pot is not what update-po makes of the sources")
 endif()

@@ -30,13 +30,9 @@ TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
 		EXPECT_TRUE(in_key_mode()) << "key mode again";
 		EXPECT_TRUE(waiting()) << "still waiting after fg";
 	}
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_a_key_ends_it();
 	rod_ = -1;
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
-	expect_modes_restored();
 }
 
 // The terminal drops a half-typed answer at Ctrl-Z; after fg the person is
@@ -63,12 +59,8 @@ TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 		const std::string answered = read_until(s.next);
 		EXPECT_EQ(answered, s.answer.substr(0, s.answer.size() - 1) + "\r\n" + s.next);
 	}
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_a_key_ends_it();
 	rod_ = -1;
-	expect_modes_restored();
 }
 
 // bg: rod goes on in the background, where the terminal's modes are the
@@ -87,12 +79,8 @@ TEST_F(AsAJob, BgLeavesTheTerminalToTheShellUntilFg)
 	tell_shell('f');
 	EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
 	EXPECT_TRUE(waiting());
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_a_key_ends_it();
 	rod_ = -1;
-	expect_modes_restored();
 }
 
 // `kill %1` on the stopped wait: SIGTERM, then SIGCONT to wake it for the

@@ -25,12 +25,8 @@ TEST_F(OnTerminal, EachPromptComesBeforeItsReadWaits)
 	type("0.5\n");
 	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
 	EXPECT_TRUE(waiting()) << "a key is waited for";
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
-	expect_modes_restored();
 }
 
 void no_core_file()
@@ -89,11 +85,7 @@ TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
 	ASSERT_TRUE(waiting());
 	kill(pid_, SIGHUP);
 	EXPECT_TRUE(waiting()) << "still waiting for the key";
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	expect_modes_restored();
+	expect_a_key_ends_it();
 }
 
 // With no shell above it, rod's process group is orphaned and the kernel
@@ -109,12 +101,8 @@ TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 	EXPECT_TRUE(waiting()) << "neither stopped nor ended";
 	EXPECT_EQ(process_state(pid_), 'S');
 	EXPECT_TRUE(in_key_mode()) << "key mode kept";
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "one key ends the wait: " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
-	expect_modes_restored();
 }
 
 // SIGCONT from anyone but a shell resuming a Ctrl-Z (`kill -CONT`, a
@@ -138,11 +126,7 @@ TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
 	type("1\n0.5\nzz\ny");
 	read_until(pause_utf8);
 	EXPECT_TRUE(waiting());
-	type(" ");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	expect_modes_restored();
+	expect_a_key_ends_it(" ");
 }
 
 // An arrow key sends three bytes; two left behind would reach the shell.
@@ -267,11 +251,7 @@ TEST_F(OnTerminal, NonBlockingTerminalWithAnswersTypedAheadStillWaits)
 	EXPECT_EQ(read_until(pause_utf8), "1 0.5\r\n" + rod_prompt_utf8
 	    + bend_prompt_utf8 + "V = 999.92\r\n" + pause_utf8);
 	EXPECT_TRUE(waiting()) << "a key is waited for";
-	type("q");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	expect_modes_restored();
+	expect_a_key_ends_it();
 }
 
 // A script that feeds rod a pipe gets its answer without being held, even

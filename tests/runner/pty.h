@@ -224,6 +224,17 @@ protected:
 		});
 	}
 
+	// A key ends the wait: status 0, and the terminal's modes as rod
+	// found them.
+	void expect_a_key_ends_it(const std::string &key = "q")
+	{
+		type(key);
+		int status = wait_status();
+		ASSERT_TRUE(WIFEXITED(status)) << "a key ends the wait: " << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
+		expect_modes_restored();
+	}
+
 	void expect_modes_restored()
 	{
 		struct termios after;
