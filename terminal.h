@@ -50,6 +50,8 @@ private:
 std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
     const char *lang);
 
+// Whether codeset is Windows-1251 under one of its names, which needs
+// the stored bytes unconverted.
 bool is_cp1251(const std::string &codeset);
 
 // cp1251 in codeset by iconv; unchanged where iconv cannot convert it.
