@@ -35,8 +35,6 @@ if(WIN32)
   endfunction()
   configure_file(${packaging}/README-windows.txt.in README-windows.txt @ONLY)
   windows_text(${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/README-windows.txt)
-  windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE
-    ${packaging}/notices-windows.txt ${packaging}/gcc-exception-3.1.txt)
 
   install(PROGRAMS ${ROD_SHIPPED_EXE} DESTINATION . ${program_mode})
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
@@ -49,15 +47,6 @@ else()
   configure_file(${PROJECT_SOURCE_DIR}/rod.1.in man/rod.1 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/rod.ru.1.in man/ru/rod.1 @ONLY)
   configure_file(${packaging}/changelog.in changelog @ONLY)
-  # The exception's text as the copyright file's licence paragraphs carry
-  # text: each line indented by one space, a blank one as " .".
-  file(STRINGS ${packaging}/gcc-exception-3.1.txt lines)
-  list(TRANSFORM lines PREPEND " ")
-  list(TRANSFORM lines REPLACE "^ $" " .")
-  string(JOIN "\n" GCC_EXCEPTION ${lines})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${packaging}/gcc-exception-3.1.txt)
-  configure_file(${packaging}/copyright.in copyright @ONLY)
   foreach(file man/rod.1 man/ru/rod.1 changelog)
     execute_process(COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${file}
       OUTPUT_FILE ${PROJECT_BINARY_DIR}/${file}.gz RESULT_VARIABLE status)

@@ -1,47 +1,45 @@
 # SPDX-License-Identifier: MIT
-# The zip's LICENSE.txt must carry the licence of every piece of a runtime
-# library that the link map (MAP) shows went into rod.exe, so that the
-# notices cannot fall behind what is linked.
-file(STRINGS ${MAP} lines REGEX "^[^ \t]")
-file(READ ${LICENSE} license)
-
-set(needed "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^LOAD (.*\\.o(bj)?)$")
-    set(file ${CMAKE_MATCH_1})
-    set(member "")
-  elseif(line MATCHES "^(.*\\.a)\\(([^)]+)\\)$")
-    set(file ${CMAKE_MATCH_1})
-    set(member ${CMAKE_MATCH_2})
-  else()
-    continue()
-  endif()
-  get_filename_component(name ${file} NAME)
-  if(name MATCHES "^(libstdc\\+\\+|libsupc\\+\\+|libgcc|libgcc_eh|libssp|libssp_nonshared)\\.a$"
-     OR name MATCHES "^crt(begin|end)\\.o$")
-    list(APPEND needed "GCC Runtime Library Exception")
-  elseif(name MATCHES "^libmingwex\\.a$" AND member MATCHES
-         "-(arithchk|dmisc|dtoa|g__fmt|g_[a-z]*fmt|gdtoa|gethex|gmisc|hd_init|hexnan|misc|qnan|smisc|strtod[a-z]*|strtof|strtopx|sum|ulp|mingw_pformat)\\.o$")
-    # gdtoa, whose licence asks for its notice in supporting documentation.
-    list(APPEND needed "Lucent Technologies")
-  elseif(name MATCHES "^lib(mingw32|mingwex|msvcrt|kernel32|user32|advapi32|moldname|mingwthrd)\\.a$"
-         OR name MATCHES "^(crt2|dllcrt2|crt1)\\.o$")
-    list(APPEND needed "Zope Public License")
-  elseif(name MATCHES "^(librodcore|objects)\\.a$")
-    list(APPEND needed "MIT License")
-  else()
-    message(FATAL_ERROR "${file}${member}: linked into rod.exe, and no licence is known for it")
-  endif()
-endforeach()
-
-list(REMOVE_DUPLICATES needed)
-if(NOT needed MATCHES "Zope" OR NOT needed MATCHES "GCC")
-  message(FATAL_ERROR "${MAP} does not look like rod.exe's link map: ${needed}")
+# The notices that ship with rod (NOTICES: the zip's LICENSE.txt for KIND
+# "windows", the .deb's copyright file for "debian") must carry, for
+# every component that the link map (MAP) shows went in, the whole text of
+# each licence it is under, as packaging/linked.cmake holds its digest:
+# a title alone, or a text cut short, does not count.  Whatever the map
+# shows that the table cannot place fails here too.
+cmake_minimum_required(VERSION 3.25)
+set(ROD_RELEASE_YEAR ${YEAR})
+include(${SOURCE}/packaging/linked.cmake)
+rod_placed_components(${MAP} components)
+if(NOT "rod" IN_LIST components)
+  message(FATAL_ERROR "${MAP} does not look like rod's link map: ${components}")
 endif()
-foreach(notice IN LISTS needed)
-  string(FIND "${license}" "${notice}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "rod.exe links code under a licence LICENSE.txt lacks: no \"${notice}\"")
+
+file(READ ${NOTICES} notices)
+string(REPLACE "\r\n" "\n" notices "${notices}")
+foreach(c IN LISTS components)
+  if(KIND STREQUAL "windows")
+    set(name "${${c}_SPDX}")
+  else()
+    set(name "${${c}_DEP5}")
   endif()
-  message(STATUS "LICENSE.txt has: ${notice}")
+  if(NOT c STREQUAL "rod")
+    string(FIND "${notices}" "${${c}_TITLE}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${NOTICES} does not name ${${c}_TITLE}")
+    endif()
+  endif()
+  foreach(id IN LISTS ${c}_TEXTS)
+    rod_licence_text(${SOURCE} ${id} text)
+    if(KIND STREQUAL "debian")
+      # As a paragraph of the copyright format has it.
+      string(REGEX REPLACE "\n+$" "" text "${text}")
+      string(REPLACE "\n" "\n " text " ${text}")
+      string(REPLACE "\n \n" "\n .\n" text "${text}")
+      string(REPLACE "\n \n" "\n .\n" text "${text}")
+    endif()
+    string(FIND "${notices}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${NOTICES} lacks the text of ${id}, which ${${c}_TITLE} is under (${name})")
+    endif()
+  endforeach()
+  message(STATUS "${${c}_TITLE}: ${name}, whole")
 endforeach()

@@ -1,0 +1,175 @@
+# SPDX-License-Identifier: MIT
+# Run once rod is linked: what its link map (MAP) shows went in, placed by
+# packaging/linked.cmake, becomes
+#
+#  - NOTICES: for KIND "windows", the zip's LICENSE.txt (CR LF); for KIND
+#    "debian", the .deb's copyright file in the Debian copyright format;
+#  - TABLE: a line for each component, "id<TAB>title<TAB>version<TAB>
+#    SPDX licence<TAB>Debian source package<TAB>its version", for the
+#    bills of materials and the .deb's Static-Built-Using.
+#
+# SOURCE is the source tree, VERSION the project's, YEAR the release's.
+cmake_minimum_required(VERSION 3.25)
+set(ROD_RELEASE_YEAR ${YEAR})
+include(${SOURCE}/packaging/linked.cmake)
+rod_placed_components(${MAP} components)
+
+# The Debian source package a file came from, and its version; empty off
+# Debian or for a file no package holds.
+function(debian_source file out_package out_version)
+  set(${out_package} "" PARENT_SCOPE)
+  set(${out_version} "" PARENT_SCOPE)
+  find_program(DPKG_QUERY dpkg-query)
+  if(NOT DPKG_QUERY OR NOT IS_ABSOLUTE "${file}")
+    return()
+  endif()
+  file(REAL_PATH "${file}" path)
+  execute_process(COMMAND ${DPKG_QUERY} -S "${path}"
+    OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+(:[^:, ]+)?): ")
+    return()
+  endif()
+  execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} \${source:Version}"
+    "${CMAKE_MATCH_1}" OUTPUT_VARIABLE source RESULT_VARIABLE status ERROR_QUIET)
+  if(status EQUAL 0 AND source MATCHES "^([^ ]+) ([^ ]+)$")
+    set(${out_package} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    set(${out_version} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(table "")
+set(holders "")
+foreach(c IN LISTS components)
+  if(c STREQUAL "rod")
+    set(version ${VERSION})
+    set(package "")
+    set(package_version "")
+  else()
+    list(GET ${c}_FILES 0 file)
+    debian_source("${file}" package package_version)
+    set(version "${package_version}")
+    if(version STREQUAL "")
+      set(version NOASSERTION)
+    endif()
+  endif()
+  set(${c}_VERSION "${version}")
+  set(${c}_PACKAGE "${package}")
+  string(APPEND table "${c}\t${${c}_TITLE}\t${version}\t${${c}_SPDX}\t${package}\t${package_version}\n")
+  list(APPEND holders "${${c}_COPYRIGHT}")
+endforeach()
+list(REMOVE_DUPLICATES holders)
+file(WRITE ${TABLE} "${table}")
+
+# Each licence once, in the order the components first name it, and the
+# component whose texts it takes.
+set(licences "")
+set(owners "")
+foreach(c IN LISTS components)
+  if(KIND STREQUAL "windows")
+    set(key "${${c}_SPDX}")
+  else()
+    set(key "${${c}_DEP5}")
+  endif()
+  if(NOT key IN_LIST licences)
+    list(APPEND licences "${key}")
+    list(APPEND owners ${c})
+  endif()
+endforeach()
+
+# Where Debian keeps the whole text of a licence that a notice refers to.
+set(common_GPL-3.0-or-later GPL-3)
+set(common_LicenseRef-glibc-start-files LGPL-2.1)
+set(common_Apache-2.0 Apache-2.0)
+
+if(KIND STREQUAL "windows")
+  file(READ ${SOURCE}/LICENSE text)
+  string(APPEND text "\n\nThird-party software in rod.exe\n"
+    "===============================\n\n"
+    "rod.exe has these linked into it, each under the licence named; the\n"
+    "texts of those licences follow.\n")
+  foreach(c IN LISTS components)
+    if(c STREQUAL "rod")
+      continue()
+    endif()
+    set(title "${${c}_TITLE}")
+    if(NOT ${c}_PACKAGE STREQUAL "")
+      string(APPEND title ", from ${${c}_PACKAGE} ${${c}_VERSION}")
+    endif()
+    string(LENGTH "${title}" n)
+    string(REPEAT "-" ${n} rule)
+    string(APPEND text "\n${title}\n${rule}\n\nCopyright: ${${c}_COPYRIGHT}\n"
+      "Licence: ${${c}_SPDX}\n")
+  endforeach()
+  foreach(key owner IN ZIP_LISTS licences owners)
+    if(owner STREQUAL "rod")
+      continue()	# rod's own, at the top
+    endif()
+    string(LENGTH "${key}" n)
+    string(REPEAT "=" ${n} rule)
+    string(APPEND text "\n\n${key}\n${rule}\n")
+    foreach(id IN LISTS ${owner}_TEXTS)
+      rod_licence_text(${SOURCE} ${id} body)
+      string(APPEND text "\n${body}")
+    endforeach()
+  endforeach()
+  # Windows' line ends, and a byte order mark where the text is not
+  # ASCII, so that every Notepad reads it.
+  string(REPLACE "\n" "\r\n" text "${text}")
+  if(text MATCHES "[^\t\r\n -~]")
+    string(ASCII 239 187 191 bom)
+    set(text "${bom}${text}")
+  endif()
+  file(WRITE ${NOTICES} "${text}")
+  return()
+endif()
+
+# A text as a paragraph of the Debian copyright format: each line indented
+# by one space, an empty one as " .".
+function(dep5_body text out)
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REPLACE "\n" "\n " text " ${text}")
+  # Twice, for empty lines in a row.
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}\n" PARENT_SCOPE)
+endfunction()
+
+list(JOIN licences " and " all)
+list(GET holders 0 first)
+list(SUBLIST holders 1 -1 others)
+string(CONCAT text
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: rod\nCopyright: ${first}\n")
+foreach(holder IN LISTS others)
+  string(APPEND text " ${holder}\n")
+endforeach()
+string(APPEND text "License: ${all}\nComment:\n"
+  " rod's own sources are under the Expat licence.  The program usr/bin/rod\n"
+  " has these linked into it:\n .\n")
+foreach(c IN LISTS components)
+  if(NOT c STREQUAL "rod")
+    set(from "")
+    if(NOT ${c}_PACKAGE STREQUAL "")
+      set(from ", from ${${c}_PACKAGE} ${${c}_VERSION}")
+    endif()
+    string(APPEND text "  ${${c}_TITLE}${from}:\n   ${${c}_DEP5}\n")
+  endif()
+endforeach()
+string(APPEND text "\nFiles: *\nCopyright: ${rod_COPYRIGHT}\nLicense: Expat\n")
+foreach(key owner IN ZIP_LISTS licences owners)
+  set(whole "")
+  foreach(id IN LISTS ${owner}_TEXTS)
+    rod_licence_text(${SOURCE} ${id} body)
+    if(whole)
+      string(APPEND whole "\n")
+    endif()
+    string(APPEND whole "${body}")
+    if(DEFINED common_${id})
+      string(APPEND whole "\nOn Debian systems, the complete text of this licence can be\n"
+        "found in \"/usr/share/common-licenses/${common_${id}}\".\n")
+    endif()
+  endforeach()
+  dep5_body("${whole}" body)
+  string(APPEND text "\nLicense: ${key}\n${body}")
+endforeach()
+file(WRITE ${NOTICES} "${text}")

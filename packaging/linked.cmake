@@ -1,0 +1,222 @@
+# SPDX-License-Identifier: MIT
+# What may be linked into rod, and under which licence: the one table
+# that the notices (the zip's LICENSE.txt, the .deb's copyright file), the
+# .deb's Static-Built-Using and the bills of materials are all made from.
+# Every object and archive member that a program's link map shows must be
+# placed here, or its notices cannot be made: nothing of unknown licence
+# ships unnoticed.
+
+# The licences: the name the Debian copyright format gives each, and the
+# digest of the text the notices carry (packaging/licences/ID.txt; rod's
+# own is LICENSE less its title and copyright line).  A text that changes
+# must be read again and its digest set anew.
+set(ROD_LICENCES Expat GPL-3.0-or-later GCC-exception-3.1 BSL-1.0 ZPL-2.1
+  LicenseRef-mingw-w64-public-domain LicenseRef-Lucent
+  LicenseRef-Keith-Marshall LicenseRef-glibc-start-files Apache-2.0
+  LLVM-exception)
+set(Expat_DIGEST f9c4c77baa3828004ee54b8a4f2db2e88ed44a6237a493965bf551fac0fcb62d)
+set(GPL-3.0-or-later_DIGEST b0ee5da67be9a26cdf34e9d008384bc5b7b9d84d286e171e1f4f69286995ca5b)
+set(GCC-exception-3.1_DIGEST 28e85c5aa4af9b4f1dfe6b4817aa3eefb3eaaee7fd735045016f29ccf50276a1)
+set(BSL-1.0_DIGEST 3286dde71dd5d9f6b4a77127da815dd799a86a3478ad4da514bdb69253a752fc)
+set(ZPL-2.1_DIGEST bd87685a4a07af1b5f86ac9868968d92e6098d1bda5852eea7b102097eeaa232)
+set(LicenseRef-mingw-w64-public-domain_DIGEST f6b212bb07f6244959c02c90f4e8338cb8a40cdc0d86cc575896a90d6d8b8973)
+set(LicenseRef-Lucent_DIGEST 10658271ac44285c28ddf2b9c8d93507df25408fb4a881e05192a1289ddcbe43)
+set(LicenseRef-Keith-Marshall_DIGEST e69d323842f974f0264dd2404886483a7dcbbaa7aa11dee5ded2744789dfcc81)
+set(Apache-2.0_DIGEST 047279c0c32f73f629049a2f1b6372f0479bdf39a1957cdc7a49df7d5da9f9c9)
+set(LLVM-exception_DIGEST ddabf2be4dbf3d983bce354836ed5b72221aba21e807e308948f182423c79306)
+set(LicenseRef-glibc-start-files_DIGEST 69d6b6e40f6964676cf22b981c30a3cbb19a03b94e0f3aab98e1cfd6da9db5d7)
+
+# The components, in the order the notices list them: a title, who holds
+# the copyright, the licence as SPDX writes it and as the Debian copyright
+# format does, and the texts that notice it.
+set(ROD_COMPONENTS rod libstdc++ ryu libgcc libssp glibc compiler-rt
+  mingw-w64-crt mingw-w64 gdtoa mingw-w64-printf)
+
+set(rod_TITLE "rod")
+set(rod_COPYRIGHT "${ROD_RELEASE_YEAR} the rod authors")
+set(rod_SPDX "MIT")
+set(rod_DEP5 "Expat")
+set(rod_TEXTS Expat)
+
+set(gcc_licence_SPDX "GPL-3.0-or-later WITH GCC-exception-3.1")
+set(gcc_licence_DEP5 "GPL-3+ with GCC-exception-3.1 exception")
+foreach(part libstdc++ libgcc libssp)
+  set(${part}_COPYRIGHT "Free Software Foundation, Inc.")
+  set(${part}_SPDX "${gcc_licence_SPDX}")
+  set(${part}_DEP5 "${gcc_licence_DEP5}")
+  set(${part}_TEXTS GPL-3.0-or-later GCC-exception-3.1)
+endforeach()
+set(libstdc++_TITLE "The GNU C++ library (libstdc++)")
+set(libgcc_TITLE "The GCC runtime library (libgcc)")
+set(libssp_TITLE "The GCC stack protector library (libssp)")
+
+set(ryu_TITLE "Ryu, in libstdc++'s floating-point formatting")
+set(ryu_COPYRIGHT "2018 Ulf Adams")
+set(ryu_SPDX "Apache-2.0 OR BSL-1.0")
+set(ryu_DEP5 "BSL-1.0")		# of the two, the one taken here
+set(ryu_TEXTS BSL-1.0)
+
+set(glibc_TITLE "The GNU C library's start-up files")
+set(glibc_COPYRIGHT "Free Software Foundation, Inc.")
+set(glibc_SPDX "LicenseRef-glibc-start-files")
+set(glibc_DEP5 "LGPL-2.1+ with start-file exception")
+set(glibc_TEXTS LicenseRef-glibc-start-files)
+
+# Only in a sanitized build, which is tested and never shipped.
+set(compiler-rt_TITLE "LLVM's compiler-rt (the sanitizers' runtime)")
+set(compiler-rt_COPYRIGHT "2003-2017 University of Illinois at Urbana-Champaign")
+set(compiler-rt_SPDX "Apache-2.0 WITH LLVM-exception")
+set(compiler-rt_DEP5 "Apache-2.0 with LLVM exception")
+set(compiler-rt_TEXTS Apache-2.0 LLVM-exception)
+
+set(mingw-w64-crt_TITLE "The mingw-w64 runtime's start-up code")
+set(mingw-w64-crt_COPYRIGHT "public domain")
+set(mingw-w64-crt_SPDX "LicenseRef-mingw-w64-public-domain")
+set(mingw-w64-crt_DEP5 "public-domain")
+set(mingw-w64-crt_TEXTS LicenseRef-mingw-w64-public-domain)
+
+set(mingw-w64_TITLE "The mingw-w64 runtime")
+set(mingw-w64_COPYRIGHT "2009-2016 the mingw-w64 project")
+set(mingw-w64_SPDX "ZPL-2.1")
+set(mingw-w64_DEP5 "ZPL-2.1")
+set(mingw-w64_TEXTS ZPL-2.1)
+
+set(gdtoa_TITLE "gdtoa, in the mingw-w64 runtime's printf")
+set(gdtoa_COPYRIGHT "1997-2001 Lucent Technologies")
+set(gdtoa_SPDX "LicenseRef-Lucent")
+set(gdtoa_DEP5 "Lucent")
+set(gdtoa_TEXTS LicenseRef-Lucent)
+
+set(mingw-w64-printf_TITLE "The mingw-w64 runtime's printf")
+set(mingw-w64-printf_COPYRIGHT "Keith Marshall")
+set(mingw-w64-printf_SPDX "LicenseRef-Keith-Marshall")
+set(mingw-w64-printf_DEP5 "Keith-Marshall")
+set(mingw-w64-printf_TEXTS LicenseRef-Keith-Marshall)
+
+# Where each input goes: the file's name, the archive member's name (empty
+# for an object linked as a file), and the components it belongs to, with
+# " :: " between them;
+# the first row that matches decides.  The mingw-w64 rows follow Debian's
+# copyright file for mingw-w64, whose later paragraphs override earlier
+# ones: libmingwex's members are ZPL-2.1 but for the sources it names.
+# "none" marks what a notice is not carried for: it fails the build.
+set(ROD_PLACES
+  "^(main\\.cpp\\.o|objects\\.a|librodcore\\.a)$ :: .* :: rod"
+  "^libstdc\\+\\+\\.a$ :: ^floating_to_chars\\.o$ :: libstdc++,ryu"
+  "^(libstdc\\+\\+|libsupc\\+\\+)\\.a$ :: .* :: libstdc++"
+  "^(libgcc|libgcc_eh)\\.a$ :: .* :: libgcc"
+  "^crt(begin|end)[ST]?\\.o$ ::  :: libgcc"
+  "^(libssp|libssp_nonshared)\\.a$ :: .* :: libssp"
+  "^([SMg]?crt1|crti|crtn)\\.o$ ::  :: glibc"
+  "^libc_nonshared\\.a$ :: .* :: glibc"
+  "^libclang_rt\\..*\\.a$ :: .* :: compiler-rt"
+  "^(crt2|dllcrt2)\\.o$ ::  :: mingw-w64-crt"
+  "^libmingw32\\.a$ :: .* :: mingw-w64-crt"
+  "^libmingwex\\.a$ :: -(mingw_pformat|mingw_v?[fs]?n?printf|basename|dirname)\\.o$ :: mingw-w64-printf"
+  "^libmingwex\\.a$ :: -(arithchk|dmisc|dtoa|g__fmt|g_dfmt|g_ffmt|g_xfmt|gdtoa|gethex|gmisc|hd_init|hexnan|misc|smisc|strtodg|strtof|strtopx|sum|ulp)\\.o$ :: gdtoa"
+  "^libmingwex\\.a$ :: -(qnan|strtodnrp|s_erf|sf_erf|e_fmodf?|e_powf?|e_remainderf?|getopt|strtok_r|gmon|mcount|profil|gcrt0)\\.o$ :: none"
+  "^libmingwex\\.a$ :: .* :: mingw-w64"
+  "^lib(msvcrt|kernel32|advapi32|user32|moldname|mingwthrd)\\.a$ :: .* :: mingw-w64")
+
+# The inputs a link map (GNU ld's or lld's) shows went into a program, as
+# "file|member" (member empty for an object file).
+function(rod_linked_inputs map out)
+  file(STRINGS ${map} lines)
+  set(inputs "")
+  set(gnu OFF)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^Archive member included")
+      set(gnu ON)
+    endif()
+    if(gnu)
+      # GNU ld: each archive member at the start of a line, each object
+      # file as a LOAD line.
+      if(line MATCHES "^([^ \t(][^(]*\\.a)\\(([^)]+)\\)$")
+        list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+      elseif(line MATCHES "^LOAD (.+\\.o(bj)?)$")
+        list(APPEND inputs "${CMAKE_MATCH_1}|")
+      endif()
+    elseif(line MATCHES "[ \t]([^ \t]+\\.a)\\(([^)]+)\\):\\(")
+      # lld: each input section, "file(member):(section)".
+      list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+    elseif(line MATCHES "[ \t]([^ \t]+\\.o(bj)?):\\(")
+      list(APPEND inputs "${CMAKE_MATCH_1}|")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES inputs)
+  set(${out} "${inputs}" PARENT_SCOPE)
+endfunction()
+
+# The components of a program whose link map is MAP, in the table's
+# order, and for each the files it came from (COMPONENT_FILES).
+function(rod_placed_components map out)
+  rod_linked_inputs(${map} inputs)
+  if(NOT inputs)
+    message(FATAL_ERROR "${map} shows nothing linked: not a link map")
+  endif()
+  foreach(component IN LISTS ROD_COMPONENTS)
+    set(files_${component} "")
+  endforeach()
+  foreach(input IN LISTS inputs)
+    string(REPLACE "|" ";" parts "${input}")
+    list(GET parts 0 file)
+    list(LENGTH parts n)
+    set(member "")
+    if(n GREATER 1)
+      list(GET parts 1 member)
+    endif()
+    get_filename_component(name "${file}" NAME)
+    set(placed "")
+    foreach(row IN LISTS ROD_PLACES)
+      string(REPLACE " :: " ";" fields "${row}")
+      list(GET fields 0 name_re)
+      list(GET fields 1 member_re)
+      list(GET fields 2 components)
+      string(REPLACE "," ";" components "${components}")
+      if(NOT name MATCHES "${name_re}")
+        continue()
+      endif()
+      if(member_re STREQUAL "" AND NOT member STREQUAL "")
+        continue()
+      endif()
+      if(NOT member_re STREQUAL "" AND NOT member MATCHES "${member_re}")
+        continue()
+      endif()
+      set(placed ${components})
+      break()
+    endforeach()
+    if(NOT placed OR placed STREQUAL "none")
+      message(FATAL_ERROR "${file}(${member}) is linked in, and no notice is "
+        "known for it: place it in packaging/linked.cmake")
+    endif()
+    foreach(component IN LISTS placed)
+      list(APPEND files_${component} "${file}")
+    endforeach()
+  endforeach()
+  set(found "")
+  foreach(component IN LISTS ROD_COMPONENTS)
+    if(files_${component})
+      list(APPEND found ${component})
+      list(REMOVE_DUPLICATES files_${component})
+      set(${component}_FILES "${files_${component}}" PARENT_SCOPE)
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# A licence's text, checked against its digest.
+function(rod_licence_text source id out)
+  if(id STREQUAL "Expat")
+    file(READ ${source}/LICENSE text)
+    # Less the title and the copyright line, which the notices give apart.
+    string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" text "${text}")
+  else()
+    file(READ ${source}/packaging/licences/${id}.txt text)
+  endif()
+  string(SHA256 digest "${text}")
+  if(NOT digest STREQUAL "${${id}_DIGEST}")
+    message(FATAL_ERROR "the text of ${id} is not the one its digest in "
+      "packaging/linked.cmake was taken of (${digest})")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
