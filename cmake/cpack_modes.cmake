@@ -3,11 +3,11 @@
 # not the umask, the user, the file system's order of a folder's entries,
 # nor the time zone.  Before packing (CPACK_PACKAGE_FILES not yet set):
 # the folders that cpack and the installation made with mkdir, which a
-# package gives 0755.  After packing: the members of a .deb's ar archive,
-# which cpack gives the modes of the files it wrote them from (dpkg-deb
-# writes 0644); and the zip and the tarball, which cpack writes in the
-# order the folders list their entries, with the builder's uid and gid,
-# are written again from what they hold, in name order, owned by 0.
+# package gives 0755.  After packing: the .deb, for its Static-Built-Using
+# and the modes of its ar members; and the zip and the tarball, which
+# cpack writes in the order the folders list their entries, with the
+# builder's uid and gid, are written again from what they hold, in name
+# order, owned by 0.
 if(NOT DEFINED CPACK_PACKAGE_FILES)
   file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
@@ -46,35 +46,81 @@ function(repack package)
   file(REMOVE_RECURSE ${work})
 endfunction()
 
+# The source packages of what is linked into usr/bin/rod statically, from
+# the table the notices were made from, for the .deb's Static-Built-Using;
+# the C library's start-up files, which every program carries, are not
+# among them.
+function(static_built_using out)
+  set(used "")
+  if(EXISTS "${CPACK_ROD_LINKED_TABLE}")
+    file(STRINGS "${CPACK_ROD_LINKED_TABLE}" rows)
+    foreach(row IN LISTS rows)
+      string(REPLACE "\t" ";" fields "${row}")
+      list(GET fields 0 component)
+      list(GET fields 4 source)
+      list(GET fields 5 version)
+      if(NOT component MATCHES "^(rod|glibc)$" AND NOT source STREQUAL "")
+        list(APPEND used "${source} (= ${version})")
+      endif()
+    endforeach()
+  endif()
+  list(REMOVE_DUPLICATES used)
+  list(SORT used)
+  list(JOIN used ", " used)
+  set(${out} "${used}" PARENT_SCOPE)
+endfunction()
+
+# The .deb written again: Static-Built-Using in its control file, and its
+# ar members, whose modes cpack takes from the files it wrote them from,
+# 0644 as dpkg-deb writes them; the control archive in name order, owned
+# by root, at the package time.
+function(rewrite_deb package)
+  set(work ${package}.members)
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work}/control)
+  execute_process(COMMAND ar x ${package} WORKING_DIRECTORY ${work}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${work}/control.tar.gz)
+    message(FATAL_ERROR "cannot take ${package} apart")
+  endif()
+  execute_process(COMMAND tar -xzf ../control.tar.gz
+    WORKING_DIRECTORY ${work}/control RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot unpack the control archive of ${package}")
+  endif()
+  static_built_using(used)
+  if(NOT used STREQUAL "")
+    file(READ ${work}/control/control control)
+    string(REPLACE "\nVersion: " "\nStatic-Built-Using: ${used}\nVersion: " control "${control}")
+    file(WRITE ${work}/control/control "${control}")
+  endif()
+  execute_process(
+    COMMAND sh -c "set -e
+      export LC_ALL=C
+      cd control
+      chmod 0644 ./*
+      tar --sort=name --owner=root:0 --group=root:0 --format=gnu --mtime=@$SOURCE_DATE_EPOCH -cf - $(ls -A | sed 's|^|./|') | gzip -9n > ../control.tar.gz
+      cd ..
+      {
+        printf '!<arch>\\n'
+        for member in debian-binary control.tar.gz data.tar.*; do
+          size=$(stat -c %s \"$member\")
+          printf '%-16s%-12s%-6s%-6s%-8s%-10s`\\n' \"$member\" \"$SOURCE_DATE_EPOCH\" 0 0 100644 \"$size\"
+          cat \"$member\"
+          if [ $((size % 2)) = 1 ]; then printf '\\n'; fi
+        done
+      } > \"$0\"" ${package}
+    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot write ${package} again")
+  endif()
+  file(REMOVE_RECURSE ${work})
+endfunction()
+
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.(zip|tar\\.gz)$")
     repack(${package})
-    continue()
+  elseif(package MATCHES "\\.deb$")
+    rewrite_deb(${package})
   endif()
-  if(NOT package MATCHES "\\.deb$")
-    continue()
-  endif()
-  set(mode_file ${package}.mode)
-  file(WRITE ${mode_file} "100644  ")
-  file(SIZE ${package} size)
-  # "!<arch>\n", then each member: a 60-byte header (name 16, time 12,
-  # owner 6, group 6, mode 8, size 10, "`\n") and its bytes, padded to
-  # an even length.
-  set(at 8)
-  while(at LESS size)
-    file(READ ${package} header OFFSET ${at} LIMIT 60)
-    string(SUBSTRING "${header}" 48 10 length)
-    string(STRIP "${length}" length)
-    if(NOT length MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "${package}: no ar member header at ${at}")
-    endif()
-    math(EXPR mode_at "${at} + 40")
-    execute_process(COMMAND dd of=${package} bs=1 seek=${mode_at} conv=notrunc status=none
-      INPUT_FILE ${mode_file} RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "dd could not set a member's mode in ${package}")
-    endif()
-    math(EXPR at "${at} + 60 + ${length} + ${length} % 2")
-  endwhile()
-  file(REMOVE ${mode_file})
 endforeach()

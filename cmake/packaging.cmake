@@ -60,6 +60,8 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${file_mode})
   install(FILES ${PROJECT_BINARY_DIR}/man/ru/rod.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 ${file_mode})
+  install(FILES ${packaging}/lintian-overrides RENAME rod
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides ${file_mode})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/copyright
     ${PROJECT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode})
@@ -103,6 +105,7 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/"
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
   ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
+set(CPACK_ROD_LINKED_TABLE ${ROD_LINKED_TABLE})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
 
@@ -142,3 +145,24 @@ install(CODE [[
     endif()
   endif()
 ]])
+
+# One command for a release: the packages of this build, and beside them
+# an SPDX document for each and SHA256SUMS over all.  cpack builds what it
+# installs first.
+if(WIN32)
+  set(release_packages "rod-${PROJECT_VERSION}-win32.zip")
+  set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP)
+else()
+  set(release_packages "rod_${PROJECT_VERSION}_*.deb" "rod-${PROJECT_VERSION}-Source.tar.gz")
+  set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} -G DEB
+    COMMAND ${CMAKE_CPACK_COMMAND} --config CPackSourceConfig.cmake)
+endif()
+add_custom_target(release
+  ${make_packages}
+  COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR}
+          "-DPACKAGES=${release_packages}" -DTABLE=${ROD_LINKED_TABLE}
+          -DSOURCE=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DYEAR=${ROD_RELEASE_YEAR} -DEPOCH=${ROD_RELEASE_EPOCH}
+          -P ${PROJECT_SOURCE_DIR}/cmake/bom.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  VERBATIM)

@@ -1,0 +1,125 @@
+# SPDX-License-Identifier: MIT
+# Run by the release target once cpack has made the packages: beside each
+# package in DIR that PACKAGES names (glob patterns), an SPDX 2.3 document
+# in JSON, PACKAGE.spdx.json, made from the table the notices were made
+# from (TABLE, written when rod was linked): rod, and each component
+# linked into it with its version and licence.  A source package holds
+# rod's sources alone.  Then SHA256SUMS over the packages and documents.
+cmake_minimum_required(VERSION 3.25)
+set(ROD_RELEASE_YEAR ${YEAR})
+include(${SOURCE}/packaging/linked.cmake)
+
+# The same time as the packages carry.
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+endif()
+string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+function(json_string text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+function(spdx_id name out)
+  string(REGEX REPLACE "[^A-Za-z0-9.]" "-" name "${name}")
+  set(${out} "SPDXRef-${name}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS ${TABLE} rows)
+set(documents "")
+set(packages "")
+foreach(pattern IN LISTS PACKAGES)
+  file(GLOB found RELATIVE ${DIR} ${DIR}/${pattern})
+  list(APPEND packages ${found})
+endforeach()
+if(NOT packages)
+  message(FATAL_ERROR "no packages in ${DIR} for ${PACKAGES}")
+endif()
+list(SORT packages)
+
+foreach(package IN LISTS packages)
+  file(SHA256 ${DIR}/${package} digest)
+  json_string("${package}" name)
+  set(json "{}")
+  string(JSON json SET "${json}" spdxVersion "\"SPDX-2.3\"")
+  string(JSON json SET "${json}" dataLicense "\"CC0-1.0\"")
+  string(JSON json SET "${json}" SPDXID "\"SPDXRef-DOCUMENT\"")
+  string(JSON json SET "${json}" name "${name}")
+  string(JSON json SET "${json}" documentNamespace
+    "\"https://spdx.org/spdxdocs/rod-${VERSION}-${digest}\"")
+  string(JSON json SET "${json}" creationInfo
+    "{\"created\": \"${created}\", \"creators\": [\"Tool: rod-bom-${VERSION}\"]}")
+
+  # The package file, which holds rod.
+  # JSON fragments are joined as strings: licence texts hold semicolons,
+  # which a CMake list would split them at.
+  set(entries "")
+  set(relations "")
+  string(CONCAT entry "{\"SPDXID\": \"SPDXRef-Package-file\", \"name\": ${name}, "
+    "\"packageFileName\": ${name}, \"versionInfo\": \"${VERSION}\", "
+    "\"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false, "
+    "\"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${digest}\"}], "
+    "\"licenseConcluded\": \"NOASSERTION\", \"licenseDeclared\": \"NOASSERTION\", "
+    "\"copyrightText\": \"NOASSERTION\"}")
+  string(APPEND entries "${entry}")
+  string(APPEND relations "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"SPDXRef-Package-file\"}")
+
+  set(refs "")
+  foreach(row IN LISTS rows)
+    string(REPLACE "\t" ";" fields "${row}")
+    list(GET fields 0 component)
+    list(GET fields 1 title)
+    list(GET fields 2 version)
+    list(GET fields 3 licence)
+    # A source package carries rod's sources, nothing linked.
+    if(package MATCHES "-Source\\.tar\\." AND NOT component STREQUAL "rod")
+      continue()
+    endif()
+    spdx_id(${component} id)
+    json_string("${component}" component_name)
+    json_string("${title}" summary)
+    json_string("${${component}_COPYRIGHT}" holder)
+    string(CONCAT entry "{\"SPDXID\": \"${id}\", \"name\": ${component_name}, "
+      "\"summary\": ${summary}, \"versionInfo\": \"${version}\", "
+      "\"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false, "
+      "\"licenseConcluded\": \"${licence}\", \"licenseDeclared\": \"${licence}\", "
+      "\"copyrightText\": ${holder}}")
+    string(APPEND entries ", ${entry}")
+    if(component STREQUAL "rod")
+      string(APPEND relations ", {\"spdxElementId\": \"SPDXRef-Package-file\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"${id}\"}")
+    else()
+      string(APPEND relations ", {\"spdxElementId\": \"SPDXRef-rod\", \"relationshipType\": \"STATIC_LINK\", \"relatedSpdxElement\": \"${id}\"}")
+    endif()
+    string(REGEX MATCHALL "LicenseRef-[A-Za-z0-9.-]+" found "${licence}")
+    list(APPEND refs ${found})
+  endforeach()
+  string(JSON json SET "${json}" packages "[${entries}]")
+  string(JSON json SET "${json}" relationships "[${relations}]")
+
+  # The texts of licences SPDX has no identifier for.
+  list(REMOVE_DUPLICATES refs)
+  set(extracted "")
+  set(separator "")
+  foreach(ref IN LISTS refs)
+    rod_licence_text(${SOURCE} ${ref} text)
+    json_string("${text}" text)
+    string(APPEND extracted "${separator}{\"licenseId\": \"${ref}\", \"extractedText\": ${text}}")
+    set(separator ", ")
+  endforeach()
+  if(NOT extracted STREQUAL "")
+    string(JSON json SET "${json}" hasExtractedLicensingInfos "[${extracted}]")
+  endif()
+  file(WRITE ${DIR}/${package}.spdx.json "${json}\n")
+  list(APPEND documents ${package}.spdx.json)
+endforeach()
+
+set(sums "")
+foreach(file IN LISTS packages documents)
+  file(SHA256 ${DIR}/${file} digest)
+  string(APPEND sums "${digest}  ${file}\n")
+endforeach()
+file(WRITE ${DIR}/SHA256SUMS "${sums}")
+message(STATUS "SHA256SUMS and an SPDX document for each of: ${packages}")
