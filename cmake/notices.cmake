@@ -68,7 +68,9 @@ foreach(c IN LISTS components)
   if(KIND STREQUAL "windows")
     set(key "${${c}_SPDX}")
   else()
-    set(key "${${c}_DEP5}")
+    # A paragraph for the licence itself, its exception in its text:
+    # cme, for one, wants the header's licences declared so.
+    string(REGEX REPLACE " with [^ ]+ exception$" "" key "${${c}_DEP5}")
   endif()
   if(NOT key IN_LIST licences)
     list(APPEND licences "${key}")
