@@ -114,14 +114,8 @@ if(KIND STREQUAL "windows")
       string(APPEND text "\n${body}")
     endforeach()
   endforeach()
-  # Windows' line ends, and a byte order mark where the text is not
-  # ASCII, so that every Notepad reads it.
-  string(REPLACE "\n" "\r\n" text "${text}")
-  if(text MATCHES "[^\t\r\n -~]")
-    string(ASCII 239 187 191 bom)
-    set(text "${bom}${text}")
-  endif()
-  file(WRITE ${NOTICES} "${text}")
+  include(${SOURCE}/cmake/windows_text.cmake)
+  rod_write_windows_text(${NOTICES} "${text}")
   return()
 endif()
 
