@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Run by the release target once cpack has made the packages: beside each
 # package in DIR that PACKAGES names (glob patterns), an SPDX 2.3 document
-# in JSON, PACKAGE.spdx.json, made from the table the notices were made
-# from (TABLE, written when rod was linked): rod, and each component
+# in JSON, PACKAGE.spdx.json, made from what the notices were made from
+# (TABLE, written when rod was linked, and packaging/linked.cmake): rod,
+# and each component
 # linked into it with its version and licence.  A source package holds
 # rod's sources alone.  Then SHA256SUMS over the packages and documents.
 cmake_minimum_required(VERSION 3.25)
@@ -28,7 +29,7 @@ function(spdx_id name out)
   set(${out} "SPDXRef-${name}" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS ${TABLE} rows)
+include(${TABLE})
 set(documents "")
 set(packages "")
 foreach(pattern IN LISTS PACKAGES)
@@ -68,12 +69,10 @@ foreach(package IN LISTS packages)
   string(APPEND relations "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"SPDXRef-Package-file\"}")
 
   set(refs "")
-  foreach(row IN LISTS rows)
-    string(REPLACE "\t" ";" fields "${row}")
-    list(GET fields 0 component)
-    list(GET fields 1 title)
-    list(GET fields 2 version)
-    list(GET fields 3 licence)
+  foreach(component IN LISTS ROD_LINKED_COMPONENTS)
+    set(title "${${component}_TITLE}")
+    set(version "${ROD_LINKED_${component}_VERSION}")
+    set(licence "${${component}_SPDX}")
     # A source package carries rod's sources, nothing linked.
     if(package MATCHES "-Source\\.tar\\." AND NOT component STREQUAL "rod")
       continue()

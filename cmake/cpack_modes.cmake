@@ -15,6 +15,17 @@ if(NOT DEFINED CPACK_PACKAGE_FILES)
   return()
 endif()
 
+# Runs the shell SCRIPT in WORK, where PACKAGE was taken apart, to write
+# it again (the script's $0), in the C locale's order; then WORK goes.
+function(write_again package work script)
+  execute_process(COMMAND sh -c "set -e\nexport LC_ALL=C\n${script}" ${package}
+    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot write ${package} again")
+  endif()
+  file(REMOVE_RECURSE ${work})
+endfunction()
+
 function(repack package)
   set(work ${package}.contents)
   file(REMOVE_RECURSE ${work})
@@ -31,19 +42,12 @@ function(repack package)
     set(pack "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$SOURCE_DATE_EPOCH -cf - $(ls -A) | gzip -9n > \"$0\"")
   endif()
   file(REMOVE ${package})
-  execute_process(
-    COMMAND sh -c "set -e
-      export LC_ALL=C
-      find . -type d -exec chmod 0755 {} +
-      find . -type f -perm -u=x -exec chmod 0755 {} +
-      find . -type f ! -perm -u=x -exec chmod 0644 {} +
-      find . -exec touch -h -d @$SOURCE_DATE_EPOCH {} +
-      ${pack}" ${package}
-    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot write ${package} again")
-  endif()
-  file(REMOVE_RECURSE ${work})
+  write_again(${package} ${work} "
+    find . -type d -exec chmod 0755 {} +
+    find . -type f -perm -u=x -exec chmod 0755 {} +
+    find . -type f ! -perm -u=x -exec chmod 0644 {} +
+    find . -exec touch -h -d @$SOURCE_DATE_EPOCH {} +
+    ${pack}")
 endfunction()
 
 # The source packages of what is linked into usr/bin/rod statically, from
@@ -52,18 +56,13 @@ endfunction()
 # among them.
 function(static_built_using out)
   set(used "")
-  if(EXISTS "${CPACK_ROD_LINKED_TABLE}")
-    file(STRINGS "${CPACK_ROD_LINKED_TABLE}" rows)
-    foreach(row IN LISTS rows)
-      string(REPLACE "\t" ";" fields "${row}")
-      list(GET fields 0 component)
-      list(GET fields 4 source)
-      list(GET fields 5 version)
-      if(NOT component MATCHES "^(rod|glibc)$" AND NOT source STREQUAL "")
-        list(APPEND used "${source} (= ${version})")
-      endif()
-    endforeach()
-  endif()
+  include("${CPACK_ROD_LINKED_TABLE}" OPTIONAL)
+  foreach(c IN LISTS ROD_LINKED_COMPONENTS)
+    set(source "${ROD_LINKED_${c}_SOURCE}")
+    if(NOT c MATCHES "^(rod|glibc)$" AND NOT source STREQUAL "")
+      list(APPEND used "${source} (= ${ROD_LINKED_${c}_SOURCE_VERSION})")
+    endif()
+  endforeach()
   list(REMOVE_DUPLICATES used)
   list(SORT used)
   list(JOIN used ", " used)
@@ -94,27 +93,20 @@ function(rewrite_deb package)
     string(REPLACE "\nVersion: " "\nStatic-Built-Using: ${used}\nVersion: " control "${control}")
     file(WRITE ${work}/control/control "${control}")
   endif()
-  execute_process(
-    COMMAND sh -c "set -e
-      export LC_ALL=C
-      cd control
-      chmod 0644 ./*
-      tar --sort=name --owner=root:0 --group=root:0 --format=gnu --mtime=@$SOURCE_DATE_EPOCH -cf - $(ls -A | sed 's|^|./|') | gzip -9n > ../control.tar.gz
-      cd ..
-      {
-        printf '!<arch>\\n'
-        for member in debian-binary control.tar.gz data.tar.*; do
-          size=$(stat -c %s \"$member\")
-          printf '%-16s%-12s%-6s%-6s%-8s%-10s`\\n' \"$member\" \"$SOURCE_DATE_EPOCH\" 0 0 100644 \"$size\"
-          cat \"$member\"
-          if [ $((size % 2)) = 1 ]; then printf '\\n'; fi
-        done
-      } > \"$0\"" ${package}
-    WORKING_DIRECTORY ${work} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot write ${package} again")
-  endif()
-  file(REMOVE_RECURSE ${work})
+  write_again(${package} ${work} "
+    cd control
+    chmod 0644 ./*
+    tar --sort=name --owner=root:0 --group=root:0 --format=gnu --mtime=@$SOURCE_DATE_EPOCH -cf - $(ls -A | sed 's|^|./|') | gzip -9n > ../control.tar.gz
+    cd ..
+    {
+      printf '!<arch>\\n'
+      for member in debian-binary control.tar.gz data.tar.*; do
+        size=$(stat -c %s \"$member\")
+        printf '%-16s%-12s%-6s%-6s%-8s%-10s`\\n' \"$member\" \"$SOURCE_DATE_EPOCH\" 0 0 100644 \"$size\"
+        cat \"$member\"
+        if [ $((size % 2)) = 1 ]; then printf '\\n'; fi
+      done
+    } > \"$0\"")
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)

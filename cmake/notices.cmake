@@ -4,9 +4,10 @@
 #
 #  - NOTICES: for KIND "windows", the zip's LICENSE.txt (CR LF); for KIND
 #    "debian", the .deb's copyright file in the Debian copyright format;
-#  - TABLE: a line for each component, "id<TAB>title<TAB>version<TAB>
-#    SPDX licence<TAB>Debian source package<TAB>its version", for the
-#    bills of materials and the .deb's Static-Built-Using.
+#  - TABLE: what was found, for the bills of materials and the .deb's
+#    Static-Built-Using, as a script to include: ROD_LINKED_COMPONENTS,
+#    and for each component C, ROD_LINKED_C_VERSION, ROD_LINKED_C_SOURCE
+#    (its Debian source package, or empty) and ROD_LINKED_C_SOURCE_VERSION.
 #
 # SOURCE is the source tree, VERSION the project's, YEAR the release's.
 cmake_minimum_required(VERSION 3.25)
@@ -37,7 +38,7 @@ function(debian_source file out_package out_version)
   endif()
 endfunction()
 
-set(table "")
+set(table "set(ROD_LINKED_COMPONENTS \"${components}\")\n")
 set(holders "")
 foreach(c IN LISTS components)
   if(c STREQUAL "rod")
@@ -54,7 +55,9 @@ foreach(c IN LISTS components)
   endif()
   set(${c}_VERSION "${version}")
   set(${c}_PACKAGE "${package}")
-  string(APPEND table "${c}\t${${c}_TITLE}\t${version}\t${${c}_SPDX}\t${package}\t${package_version}\n")
+  string(APPEND table "set(ROD_LINKED_${c}_VERSION [=[${version}]=])\n"
+    "set(ROD_LINKED_${c}_SOURCE [=[${package}]=])\n"
+    "set(ROD_LINKED_${c}_SOURCE_VERSION [=[${package_version}]=])\n")
   list(APPEND holders "${${c}_COPYRIGHT}")
 endforeach()
 list(REMOVE_DUPLICATES holders)
@@ -119,16 +122,6 @@ if(KIND STREQUAL "windows")
   return()
 endif()
 
-# A text as a paragraph of the Debian copyright format: each line indented
-# by one space, an empty one as " .".
-function(dep5_body text out)
-  string(REGEX REPLACE "\n+$" "" text "${text}")
-  string(REPLACE "\n" "\n " text " ${text}")
-  # Twice, for empty lines in a row.
-  string(REPLACE "\n \n" "\n .\n" text "${text}")
-  string(REPLACE "\n \n" "\n .\n" text "${text}")
-  set(${out} "${text}\n" PARENT_SCOPE)
-endfunction()
 
 list(JOIN licences " and " all)
 list(GET holders 0 first)
@@ -165,7 +158,7 @@ foreach(key owner IN ZIP_LISTS licences owners)
         "found in \"/usr/share/common-licenses/${common_${id}}\".\n")
     endif()
   endforeach()
-  dep5_body("${whole}" body)
+  rod_dep5_body("${whole}" body)
   string(APPEND text "\nLicense: ${key}\n${body}")
 endforeach()
 file(WRITE ${NOTICES} "${text}")

@@ -16,18 +16,12 @@ set(ROD_PACKAGE_MAINTAINER "rod developers <rod-maintainers@example.org>"
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)
+  # The readme for Windows users; LICENSE.txt is made from rod.exe's link
+  # map once it is linked (CMakeLists.txt).
   include(${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
-  function(windows_text out)
-    set(text "")
-    foreach(in IN LISTS ARGN)
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
-      file(READ ${in} part)
-      string(APPEND text "${part}")
-    endforeach()
-    rod_write_windows_text(${out} "${text}")
-  endfunction()
   configure_file(${packaging}/README-windows.txt.in README-windows.txt @ONLY)
-  windows_text(${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/README-windows.txt)
+  file(READ ${PROJECT_BINARY_DIR}/README-windows.txt readme)
+  rod_write_windows_text(${PROJECT_BINARY_DIR}/README.txt "${readme}")
 
   install(PROGRAMS ${ROD_SHIPPED_EXE} DESTINATION . ${program_mode})
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt

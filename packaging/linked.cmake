@@ -220,3 +220,14 @@ function(rod_licence_text source id out)
   endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
+
+# A text as a paragraph of the Debian copyright format: each line indented
+# by one space, an empty one as " .".
+function(rod_dep5_body text out)
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REPLACE "\n" "\n " text " ${text}")
+  # Twice, for empty lines in a row.
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}\n" PARENT_SCOPE)
+endfunction()

@@ -30,11 +30,10 @@ foreach(c IN LISTS components)
   foreach(id IN LISTS ${c}_TEXTS)
     rod_licence_text(${SOURCE} ${id} text)
     if(KIND STREQUAL "debian")
-      # As a paragraph of the copyright format has it.
-      string(REGEX REPLACE "\n+$" "" text "${text}")
-      string(REPLACE "\n" "\n " text " ${text}")
-      string(REPLACE "\n \n" "\n .\n" text "${text}")
-      string(REPLACE "\n \n" "\n .\n" text "${text}")
+      # As a paragraph of the copyright format has it, less its last
+      # line end.
+      rod_dep5_body("${text}" text)
+      string(REGEX REPLACE "\n$" "" text "${text}")
     endif()
     string(FIND "${notices}" "${text}" at)
     if(at EQUAL -1)

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
 # Makes the package of a build with CPack and checks what it holds:
 # a .deb's control fields and files, or the Windows zip's files.
 # Under a umask that would show in the package's modes if anything let it.
@@ -50,12 +51,11 @@ if(GENERATOR STREQUAL "DEB")
   require("${info}" "\n Architecture: [a-z0-9]+\n" "control")
   # What is linked in statically names its sources, as the table of what
   # the link map shows has them.
-  file(STRINGS ${BUILD}/linked.tsv rows REGEX "^(libstdc\\+\\+|libgcc)\t")
-  foreach(row IN LISTS rows)
-    string(REPLACE "\t" ";" fields "${row}")
-    list(GET fields 4 source)
-    list(GET fields 5 version)
-    if(NOT source STREQUAL "")
+  include(${BUILD}/linked-components.cmake)
+  foreach(c libstdc++ libgcc)
+    set(source "${ROD_LINKED_${c}_SOURCE}")
+    set(version "${ROD_LINKED_${c}_SOURCE_VERSION}")
+    if(c IN_LIST ROD_LINKED_COMPONENTS AND NOT source STREQUAL "")
       string(REGEX REPLACE "([.+])" "\\\\\\1" version_re "${version}")
       require("${info}" "\n Static-Built-Using: [^\n]*${source} \\(= ${version_re}\\)" "control")
     endif()

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The release target of a build (BUILD): its packages, SHA256SUMS that
 # verifies, and for each package an SPDX document that names every
-# component the table of what is linked (linked.tsv) holds for it, with
-# that version and licence.
+# component that linked-components.cmake found for it, with that version
+# and the licence packaging/linked.cmake gives it.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target release
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -16,7 +16,9 @@ if(NOT status EQUAL 0)
 endif()
 
 file(STRINGS ${BUILD}/SHA256SUMS sums REGEX "\\.spdx\\.json$")
-file(STRINGS ${BUILD}/linked.tsv rows)
+include(${BUILD}/linked-components.cmake)
+set(ROD_RELEASE_YEAR 0)	# only the licences are read
+include(${SOURCE}/packaging/linked.cmake)
 if(NOT sums)
   message(FATAL_ERROR "no SPDX document among SHA256SUMS")
 endif()
@@ -38,11 +40,9 @@ foreach(line IN LISTS sums)
     set(licence_${name} "${licence}")
     list(APPEND named "${name}")
   endforeach()
-  foreach(row IN LISTS rows)
-    string(REPLACE "\t" ";" fields "${row}")
-    list(GET fields 0 component)
-    list(GET fields 2 version)
-    list(GET fields 3 licence)
+  foreach(component IN LISTS ROD_LINKED_COMPONENTS)
+    set(version "${ROD_LINKED_${component}_VERSION}")
+    set(licence "${${component}_SPDX}")
     if(document MATCHES "-Source\\.tar\\." AND NOT component STREQUAL "rod")
       continue()
     endif()
