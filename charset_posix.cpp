@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The character set a POSIX terminal shows, and the prompts converted to
 // it.
-#include "terminal.h"
+#include "charset_posix.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -22,31 +22,55 @@ std::string plain_name(const std::string &codeset)
 	return name;
 }
 
-bool iconv_knows(const std::string &codeset)
+// codeset's bytes for text, by iconv; false where it cannot write them.
+bool convert(const std::string &text, const char *from, const std::string &codeset,
+    std::string &out)
 {
-	iconv_t cd = iconv_open(codeset.c_str(), "CP1251");
+	iconv_t cd = iconv_open(codeset.c_str(), from);
 	if (cd == reinterpret_cast<iconv_t>(-1))
 		return false;
+	std::string in(text);
+	char *p = in.data();
+	std::size_t in_left = in.size();
+	out.assign(text.size() * 8 + 16, '\0');
+	char *to = out.data();
+	std::size_t to_left = out.size();
+	const auto failed = static_cast<std::size_t>(-1);
+	const bool ok = iconv(cd, &p, &in_left, &to, &to_left) != failed
+	    && iconv(cd, nullptr, nullptr, &to, &to_left) != failed;
 	iconv_close(cd);
-	return true;
+	out.resize(out.size() - to_left);
+	return ok;
 }
 
-// Wide character sets: every ASCII letter of them carries NUL bytes, which
-// no terminal shows as text.
-bool is_wide(const std::string &codeset)
-{
-	const std::string name = plain_name(codeset);
-	for (const char *wide : { "UTF16", "UTF32", "UCS2", "UCS4", "UNICODE", "WCHART" })
-		if (name.compare(0, std::char_traits<char>::length(wide), wide) == 0)
-			return true;
-	return false;
-}
-
-// Today's terminals are UTF-8: the guess that language runtimes make when
-// they coerce the C locale, and where the environment says nothing usable.
-const std::string guess = "UTF-8";
+// Where the environment names nothing a terminal shows text in: today's
+// terminals are UTF-8, and language runtimes that coerce the C locale
+// take it too.
+const std::string fallback_codeset = "UTF-8";
 
 } // namespace
+
+bool shows_text(const std::string &codeset)
+{
+	std::string ascii;
+	for (char c = ' '; c <= '~'; c++)
+		ascii += c;
+	ascii += '\n';
+	std::string out;
+	if (!convert(ascii, "ASCII", codeset, out) || out != ascii)
+		return false;
+
+	// А to я, Ё and ё.  A set without them (Latin-1) still shows text;
+	// the prompts then go out as stored.
+	std::string cyrillic = "\xA8\xB8";
+	for (int c = 0xC0; c <= 0xFF; c++)
+		cyrillic += static_cast<char>(c);
+	if (convert(cyrillic, "CP1251", codeset, out))
+		for (unsigned char b : out)
+			if (b < 0x80)
+				return false;
+	return true;
+}
 
 bool is_cp1251(const std::string &codeset)
 {
@@ -65,7 +89,7 @@ std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
 			break;
 		}
 	if (name.empty() || name == "C" || name == "POSIX")
-		return guess;
+		return fallback_codeset;
 
 	std::string codeset;
 	if (locale_t user = newlocale(LC_CTYPE_MASK, name.c_str(), nullptr)) {
@@ -80,36 +104,20 @@ std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
 		const auto dot = name.find('.');
 		if (dot != std::string::npos)
 			codeset = name.substr(dot + 1);
-		else if (iconv_knows(name))
+		else
 			codeset = name;
 	}
 	// A misspelt name ("ru_RU.bogus") would leave the prompts in
-	// Windows-1251, and a wide one would fill the screen with NULs.
-	if (codeset.empty() || is_wide(codeset) || !iconv_knows(codeset))
-		return guess;
+	// Windows-1251, and UCS-4 would fill the screen with NULs.
+	if (codeset.empty() || !shows_text(codeset))
+		return fallback_codeset;
 	return codeset;
 }
 
 std::string from_cp1251(std::string_view cp1251, const std::string &codeset)
 {
-	std::string unchanged(cp1251);
-	if (codeset.empty())
-		return unchanged;
-	iconv_t cd = iconv_open(codeset.c_str(), "CP1251");
-	if (cd == reinterpret_cast<iconv_t>(-1))
-		return unchanged;
-
-	std::string out(cp1251.size() * 4 + 16, '\0');
-	char *in = unchanged.data();
-	std::size_t in_left = unchanged.size();
-	char *to = out.data();
-	std::size_t to_left = out.size();
-	const auto failed = static_cast<std::size_t>(-1);
-	bool ok = iconv(cd, &in, &in_left, &to, &to_left) != failed
-	    && iconv(cd, nullptr, nullptr, &to, &to_left) != failed;
-	iconv_close(cd);
-	if (!ok)
-		return unchanged;
-	out.resize(out.size() - to_left);
-	return out;
+	std::string converted;
+	if (codeset.empty() || !convert(std::string(cp1251), "CP1251", codeset, converted))
+		return std::string(cp1251);
+	return converted;
 }

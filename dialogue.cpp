@@ -8,13 +8,11 @@
 
 namespace {
 
-// Told before the question is written: a Ctrl-Z as soon as it shows
-// must find it to ask again.
 void ask(Reader &in, Output &out, const std::string &question, double &length,
-    Asking asking)
+    const Asking &asking)
 {
-	if (asking != nullptr)
-		asking(&question);
+	if (asking)
+		asking(question);
 	out.write(question);
 	out.flush();
 	in.read(length);
@@ -23,7 +21,7 @@ void ask(Reader &in, Output &out, const std::string &question, double &length,
 } // namespace
 
 void converse(Reader &in, Output &out, const Prompts &prompts,
-    int min_exponent_digits, Asking asking)
+    int min_exponent_digits, const Asking &asking)
 {
 	// A length that no read stores (the input ended, or an earlier read
 	// failed) makes V print as nan, the same on every run.
@@ -34,8 +32,6 @@ void converse(Reader &in, Output &out, const Prompts &prompts,
 	// answers it, before its read waits.
 	ask(in, out, prompts.rod, L, asking);
 	ask(in, out, prompts.bend, x, asking);
-	if (asking != nullptr)
-		asking(nullptr);
 
 	// Ahead of whatever the key wait writes, also when output is a file.
 	out.write("V = " + number_text(formula_v(L, x), min_exponent_digits)

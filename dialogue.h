@@ -2,6 +2,7 @@
 #ifndef ROD_DIALOGUE_H
 #define ROD_DIALOGUE_H
 
+#include <functional>
 #include <string>
 
 #include "output.h"
@@ -21,14 +22,13 @@ struct Prompts {
 	std::string bend;
 };
 
-// Told of each question while its answer is read, and of none (null)
-// once both are in.
-using Asking = void (*)(const std::string *question);
+// Told of each question just before it is written.
+using Asking = std::function<void(const std::string &question)>;
 
 // Asks for the rod's length and the bend's, reads each, and writes
 // "V = ", V and a line end.  Nothing read is checked: what the reader
 // makes of the input is what V is computed from.
 void converse(Reader &in, Output &out, const Prompts &prompts,
-    int min_exponent_digits, Asking asking = nullptr);
+    int min_exponent_digits, const Asking &asking = {});
 
 #endif

@@ -25,27 +25,24 @@
 
 int main()
 {
-	// Windows' name for it; glibc maps it through locale.alias.  Nothing
-	// below depends on whether the name is known.
+	// rod has always selected Windows' "Russian" (glibc maps it through
+	// locale.alias), and what of the C library follows the locale keeps
+	// behaving as it always has.  The reader and the number's text follow
+	// none: the tests run with and without a Russian locale installed.
 	std::setlocale(LC_ALL, "Russian");
 
-	// The console, if a person is at it; standard output, which keeps
-	// its first write error for the end.
-	const Terminal terminal;
-	Output out(stdout, terminal.console());
-	Reader in(stdin);
+	Terminal terminal;
+	Output out(stdout, terminal.console_writer());
+	Reader in(terminal.input(out));
 
-	// Ask for both lengths and answer with V.
 	converse(in, out,
-	    { terminal.text(rod_prompt), terminal.text(bend_prompt) },
+	    { terminal.for_output(rod_prompt), terminal.for_output(bend_prompt) },
 	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")),
-	    Terminal::asking);
+	    [&](const std::string &question) { terminal.asking(question); });
 
-	// Leave the answer on the screen until the person has read it; input
-	// that could not be read cannot answer the wait either.
-	if (in.error() == 0)
+	// Nothing to wait over where the answer could not be read or shown.
+	if (in.error() == 0 && out.error() == 0)
 		terminal.wait_for_key(out);
 
-	// What could not be read or written is told once, at the end.
-	return exit_status(in.error(), out.close());
+	return report_errors(in.error(), out.close());
 }

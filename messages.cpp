@@ -12,6 +12,10 @@
 #include <unistd.h>
 #endif
 
+// Marks what rod says of itself for the translators' catalogue (po/).
+// The prompts and the result line are not among it: they are fixed bytes.
+#define N_(text) text
+
 namespace {
 
 #if ROD_NLS
@@ -46,7 +50,7 @@ void complain(const char *what, int error)
 
 } // namespace
 
-int exit_status(int read_error, int write_error)
+int report_errors(int read_error, int write_error)
 {
 	if (read_error == 0 && write_error == 0)
 		return 0;

@@ -2,15 +2,11 @@
 #ifndef ROD_MESSAGES_H
 #define ROD_MESSAGES_H
 
-// Marks what rod says of itself for the translators' catalogue (po/).
-// The prompts and the result line are not among it: they are fixed bytes.
-#define N_(text) text
-
-// The exit status after a run whose input ended on read_error and whose
-// output failed with write_error (errno values, 0 for none): each failure
-// is told on standard error, the read error first, as "rod: <what>:
-// <reason>" in the user's own language and character set, and any makes
-// the status 1.
-int exit_status(int read_error, int write_error);
+// Tells on standard error of a run whose input ended on read_error and
+// whose output failed with write_error (errno values, 0 for none), the
+// read error first, each as "rod: <what>: <reason>" in the user's own
+// language and character set; gives the exit status: 1 after any failure,
+// else 0.
+int report_errors(int read_error, int write_error);
 
 #endif

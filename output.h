@@ -21,6 +21,9 @@ public:
 	void write(std::string_view text);
 	void flush();
 
+	// The errno of the first write that failed, or 0.
+	int error() const { return error_; }
+
 	// Flushes and closes, and gives the errno of the first write that
 	// failed, or 0.
 	int close();

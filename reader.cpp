@@ -21,14 +21,29 @@ bool is_digit(int c)
 
 } // namespace
 
-int Reader::next()
+int StreamSource::get()
 {
 	errno = 0;
 	const int c = std::getc(in_);
+	if (c == EOF && !std::ferror(in_))
+		errno = 0;
+	else if (c == EOF && errno == 0)
+		errno = EIO;
+	return c;
+}
+
+void StreamSource::unget(int c)
+{
+	std::ungetc(c, in_);
+}
+
+int Reader::next()
+{
+	const int c = in_->get();
 	if (c == EOF) {
 		ended_ = true;
-		if (std::ferror(in_) && error_ == 0)
-			error_ = errno != 0 ? errno : EIO;
+		if (errno != 0 && error_ == 0)
+			error_ = errno;
 	}
 	return c;
 }
@@ -39,13 +54,23 @@ void Reader::read(double &length)
 		failed_ = true;
 		return;
 	}
+	while (!take(length))
+		;
+}
+
+// One answer; false where it was cut short by the question being asked
+// again, with nothing stored.
+bool Reader::take(double &length)
+{
 	int c;
 	do
 		c = next();
 	while (is_space(c));
+	if (c == ByteSource::again)
+		return false;
 	if (c == EOF) {
 		failed_ = true;
-		return;
+		return true;
 	}
 
 	Decimal number;
@@ -57,6 +82,8 @@ void Reader::read(double &length)
 		c = next();
 	}
 	for (;;) {
+		if (c == ByteSource::again)
+			return false;
 		if (is_digit(c) && !exponent) {
 			number.add_digit(c - '0', point);
 			mantissa = true;
@@ -80,18 +107,19 @@ void Reader::read(double &length)
 	// Only the byte that ended the number goes back; one byte of
 	// pushback is all a stream promises.
 	if (c != EOF)
-		std::ungetc(c, in_);
+		in_->unget(c);
 
 	if (!mantissa || (exponent && !exponent_digits)) {
 		length = 0;
 		failed_ = true;
-		return;
+		return true;
 	}
 	const double v = number.nearest();
 	if (std::isinf(v)) {
 		length = std::copysign(DBL_MAX, v);
 		failed_ = true;
-		return;
+		return true;
 	}
 	length = v;
+	return true;
 }

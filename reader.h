@@ -4,6 +4,34 @@
 
 #include <cstdio>
 
+// The bytes a Reader reads.
+class ByteSource {
+public:
+	// From get(): the question was asked again, and its answer begins
+	// afresh.
+	static constexpr int again = -2;
+
+	// The next byte, or EOF at the end of the input (errno 0) or on a
+	// failure (errno set), or again.
+	virtual int get() = 0;
+	// c, the last byte that get() gave, is read again next.
+	virtual void unget(int c) = 0;
+
+protected:
+	~ByteSource() = default;
+};
+
+// A C stream's bytes, with the one byte of pushback a stream promises.
+class StreamSource final : public ByteSource {
+public:
+	explicit StreamSource(std::FILE *in) : in_(in) {}
+	int get() override;
+	void unget(int c) override;
+
+private:
+	std::FILE *in_;
+};
+
 // Lengths read from a stream of bytes the way C++'s `in >> double` reads
 // them in the classic locale, whatever library built the program and
 // whatever C locale is selected:
@@ -21,10 +49,15 @@
 //  - a byte that cannot be read (an error from the C library) ends the
 //    input there, and the error is kept for error();
 //  - once the input has failed or ended, a read stores nothing, takes
-//    nothing and fails.
+//    nothing and fails;
+//  - where the question is asked again (a person's terminal, after Ctrl-Z),
+//    what was taken of its answer is dropped and the answer read afresh.
 class Reader {
 public:
-	explicit Reader(std::FILE *in) : in_(in) {}
+	explicit Reader(std::FILE *in) : stream_(in), in_(&stream_) {}
+	explicit Reader(ByteSource &in) : stream_(nullptr), in_(&in) {}
+	Reader(const Reader &) = delete;
+	Reader &operator=(const Reader &) = delete;
 
 	void read(double &length);
 
@@ -35,9 +68,11 @@ public:
 	int error() const { return error_; }
 
 private:
+	bool take(double &length);
 	int next();
 
-	std::FILE *in_;
+	StreamSource stream_;
+	ByteSource *in_;
 	bool failed_ = false;
 	bool ended_ = false;
 	int error_ = 0;

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
-// A person at a POSIX terminal: the wait for a key, and the signals and
-// job control that must leave the terminal as the person had it.
+// A person at a POSIX terminal: rod reads the answers from the terminal
+// itself and waits there for a key, and acts on Ctrl-Z and fg between its
+// own reads and writes, so that the screen always shows the question whose
+// answer is read, and the terminal has the person's modes whenever rod is
+// stopped or gone.
 #include "terminal.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
-#include <poll.h>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "charset_posix.h"
+#include "signals_posix.h"
 
 namespace {
 
@@ -28,178 +34,167 @@ bool is_terminal(int fd)
 	return tcgetattr(fd, &modes) == 0;
 }
 
-// What the signal handlers share with the program.
-struct termios saved_modes, key_modes;
-volatile sig_atomic_t keyed = 0;	// the terminal is in key mode
-volatile sig_atomic_t suspended = 0;	// stopped by Ctrl-Z, not yet shown again
-volatile sig_atomic_t continued = 0;	// SIGCONT came since that Ctrl-Z
-const std::string *volatile question = nullptr;	// on the screen, unanswered
-struct sigaction suspend_action;
+} // namespace
 
-// Sets the terminal's modes only while rod's process group is the one in
-// the terminal's foreground.  A background job's modes would be the
-// shell's to suffer, and the kernel would stop rod for the attempt with
-// SIGTTOU, also a stopped wait that a signal continues only to end it.
-// Gives whether the terminal was rod's.
-bool set_modes(int when, const struct termios &modes)
-{
-	sigset_t ttou, before;
-	sigemptyset(&ttou);
-	sigaddset(&ttou, SIGTTOU);
-	sigprocmask(SIG_BLOCK, &ttou, &before);
-	const bool ours = tcgetpgrp(STDIN_FILENO) == getpgrp();
-	if (ours)
-		tcsetattr(STDIN_FILENO, when, &modes);
-	sigprocmask(SIG_SETMASK, &before, nullptr);
-	return ours;
-}
+struct Terminal::Person final : ByteSource {
+	Person();
+	~Person();
+	int get() override;
+	void unget(int c) override;
 
-void show(const std::string &text)
-{
-	const char *p = text.data();
-	std::size_t left = text.size();
-	for (ssize_t n; left > 0; p += n, left -= static_cast<std::size_t>(n))
-		if ((n = write(STDOUT_FILENO, p, left)) <= 0)
-			break;
-}
+	bool act();
+	void ask_again(bool below_the_line);
+	bool take_key_mode(int when);
+	void leave_key_mode(int when);
+	ssize_t read_ready(void *buf, std::size_t size);
 
-// Every signal whose default action ends the program: the terminal gets
-// its modes back, then the signal does what it would have done, a core
-// dump included.  (Shells like dash repair no terminal after a job.)
-constexpr int fatal_signals[] = {
-	SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-	SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
-	SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP,
-#ifdef SIGPOLL
-	SIGPOLL,
-#endif
-#ifdef SIGPWR
-	SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-	SIGSTKFLT,
-#endif
+	Output *out = nullptr;
+	const std::string *question = nullptr;	// shown, not yet answered
+	bool waiting_for_key = false;
+	bool in_key_mode = false;	// rod's key modes are on the terminal
+	bool suspended = false;	// stopped by Ctrl-Z, not yet asked again
+	// Left so by another program: reads that cannot wait fail, as the C
+	// library's would.
+	const bool nonblocking = (fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0;
+	// The terminal opened again, non-blocking: a Ctrl-Z between the wait
+	// and the read drops what the wait saw, and a read that then blocked
+	// would hold the Ctrl-Z off until the next line.
+	int ready_fd = -1;
+	struct termios modes {};	// the person's, while rod's key mode is on
+	char typed[256];	// read from the terminal, not yet taken
+	std::size_t begin = 0, end = 0;
 };
 
-extern "C" void restore_modes_and_die(int sig)
+Terminal::Person::Person()
 {
-	if (keyed)
-		set_modes(TCSANOW, saved_modes);
-	// SA_RESETHAND has put back the default action, and the signal is
-	// blocked until this handler returns: then it acts.
-	raise(sig);
+	if (const char *name = nonblocking ? nullptr : ttyname(STDIN_FILENO))
+		ready_fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Ctrl-Z: the shell gets the terminal as it was, and the program stops.
-// The handler is put back once the program goes on, for the next Ctrl-Z.
-extern "C" void restore_modes_and_stop(int)
+Terminal::Person::~Person()
 {
-	const int saved_errno = errno;
-	if (keyed)
-		set_modes(TCSANOW, saved_modes);
-	suspended = 1;
-	continued = 0;
-	struct sigaction stop = {};
-	stop.sa_handler = SIG_DFL;
-	sigemptyset(&stop.sa_mask);
-	sigaction(SIGTSTP, &stop, nullptr);
-	sigset_t tstp;
-	sigemptyset(&tstp);
-	sigaddset(&tstp, SIGTSTP);
-	sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-	raise(SIGTSTP);
-	sigaction(SIGTSTP, &suspend_action, nullptr);
-	// Not stopped at all: the kernel discards the stop where no shell
-	// could continue rod (a terminal that runs rod as its only program,
-	// as `xterm -e rod` or `ssh -t host rod` do), and the wait goes on.
-	if (!continued) {
-		suspended = 0;
-		if (keyed)
-			set_modes(TCSANOW, key_modes);
-	}
-	errno = saved_errno;
+	if (ready_fd >= 0)
+		close(ready_fd);
 }
 
-// Continued in the foreground (fg): key mode again, what was typed
-// meanwhile (to the shell, most likely) does not answer the question, and
-// the question is asked again below the shell's lines.  Continued in the
-// background, rod leaves the terminal alone; reading it stops rod again
-// until fg.  A SIGCONT with no Ctrl-Z before it asks nothing.
-extern "C" void take_the_terminal_back(int)
+// What is ready to be read, into buf: the count, or -1 with errno (EAGAIN
+// where nothing was, after all).
+ssize_t Terminal::Person::read_ready(void *buf, std::size_t size)
 {
-	const int saved_errno = errno;
-	continued = 1;
-	if (suspended) {
-		const bool ours = keyed ? set_modes(TCSAFLUSH, key_modes)
-		    : tcgetpgrp(STDIN_FILENO) == getpgrp();
-		if (ours) {
-			suspended = 0;
-			if (const std::string *q = question)
-				show(*q);
+	return read(ready_fd >= 0 ? ready_fd : STDIN_FILENO, buf, size);
+}
+
+// What the signals recorded: gives whether the question was
+// asked again, so that its answer begins afresh.
+bool Terminal::Person::act()
+{
+	bool asked_again = false;
+	for (;;) {
+		if (signals::stop_asked()) {
+			// Ctrl-Z: the shell gets the terminal as it was.
+			leave_key_mode(TCSANOW);
+			if (signals::stop(SIGTSTP)) {
+				suspended = true;
+			} else if (!waiting_for_key) {
+				// No shell could continue rod (`xterm -e rod`),
+				// and the terminal dropped what was typed of the
+				// answer: the person is asked again, as after fg.
+				ask_again(true);
+				asked_again = true;
+			}
+		} else if (!signals::terminal_is_ours() && signals::stop(SIGTTIN)) {
+			// Continued in the background (bg): the terminal is the
+			// shell's, and reading it would stop rod until fg; so
+			// does this, without reading.
+			suspended = true;
+		} else {
+			break;
 		}
 	}
-	errno = saved_errno;
+	if (suspended && signals::terminal_is_ours()) {
+		// fg: the modes may have changed while rod was stopped.
+		suspended = false;
+		if (waiting_for_key)
+			take_key_mode(TCSAFLUSH);
+		ask_again(false);
+		asked_again = true;
+	} else if (waiting_for_key && !in_key_mode) {
+		take_key_mode(TCSANOW);
+	}
+	return asked_again;
 }
 
-// The handlers, put in while a person is at the terminal.  A signal that
-// whoever started the program ignores (nohup's hangup, a background job's
-// interrupt) stays ignored.  Reads and waits interrupted by Ctrl-Z and
-// fg go on.
-class Signals {
-public:
-	void take()
-	{
-		struct sigaction die = {};
-		die.sa_handler = restore_modes_and_die;
-		die.sa_flags = SA_RESETHAND;
-		sigemptyset(&die.sa_mask);
-		for (int sig : fatal_signals)
-			take(sig, die);
-#ifdef SIGRTMIN
-		for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
-			take(sig, die);
-#endif
+// Below the shell's lines after fg, or below the line that Ctrl-Z left.
+void Terminal::Person::ask_again(bool below_the_line)
+{
+	if (question == nullptr)
+		return;
+	if (below_the_line)
+		out->write("\n");
+	out->write(*question);
+	out->flush();
+}
 
-		suspend_action = {};
-		suspend_action.sa_handler = restore_modes_and_stop;
-		suspend_action.sa_flags = SA_RESTART;
-		sigemptyset(&suspend_action.sa_mask);
-		take(SIGTSTP, suspend_action);
+// One key, unechoed.  TCSAFLUSH drops what was typed ahead, so that only a
+// key pressed once the question is asked answers it.
+bool Terminal::Person::take_key_mode(int when)
+{
+	if (tcgetattr(STDIN_FILENO, &modes) != 0)
+		return false;
+	struct termios key = modes;
+	key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+	key.c_cc[VMIN] = 1;
+	key.c_cc[VTIME] = 0;
+	signals::restore_on_exit(&modes);
+	in_key_mode = signals::set_modes(when, key);
+	if (!in_key_mode)
+		signals::restore_on_exit(nullptr);
+	return true;
+}
 
-		struct sigaction resume = {};
-		resume.sa_handler = take_the_terminal_back;
-		resume.sa_flags = SA_RESTART;
-		sigemptyset(&resume.sa_mask);
-		take(SIGCONT, resume);
+void Terminal::Person::leave_key_mode(int when)
+{
+	if (!in_key_mode)
+		return;
+	signals::set_modes(when, modes);
+	signals::restore_on_exit(nullptr);
+	in_key_mode = false;
+}
+
+int Terminal::Person::get()
+{
+	for (;;) {
+		if (begin < end)
+			return static_cast<unsigned char>(typed[begin++]);
+		if (nonblocking)
+			signals::let_in_pending();
+		if (act())
+			return again;
+		if (!nonblocking && !signals::wait_for_input())
+			continue;
+		const ssize_t n = read_ready(typed, sizeof typed);
+		if (n > 0) {
+			begin = 0;
+			end = static_cast<std::size_t>(n);
+		} else if (n == 0) {
+			errno = 0;
+			return EOF;
+		} else if (errno != EINTR && (errno != EAGAIN || nonblocking)) {
+			return EOF;
+		}
 	}
+}
 
-	void give_back()
-	{
-		for (int sig = 1; sig < NSIG; sig++)
-			if (taken_[sig])
-				sigaction(sig, &previous_[sig], nullptr);
-	}
-
-private:
-	void take(int sig, const struct sigaction &action)
-	{
-		struct sigaction before;
-		if (sig <= 0 || sig >= NSIG || sigaction(sig, nullptr, &before) != 0
-		    || before.sa_handler == SIG_IGN)
-			return;
-		previous_[sig] = before;
-		taken_[sig] = sigaction(sig, &action, nullptr) == 0;
-	}
-
-	struct sigaction previous_[NSIG];
-	bool taken_[NSIG] = {};
-} signals;
-
-} // namespace
+void Terminal::Person::unget(int c)
+{
+	if (begin > 0)
+		typed[--begin] = static_cast<char>(c);
+}
 
 // Files and pipes get the stored bytes whatever the environment says: a
 // program reading them expects the same bytes on every system.
 Terminal::Terminal()
+    : stream_(stdin)
 {
 	if (!is_terminal(STDOUT_FILENO))
 		return;
@@ -207,67 +202,78 @@ Terminal::Terminal()
 	    std::getenv("LC_CTYPE"), std::getenv("LANG"));
 	if (!is_cp1251(codeset))
 		codeset_ = codeset;
-	interactive_ = is_terminal(STDIN_FILENO);
-	if (interactive_)
-		signals.take();
+	if (!is_terminal(STDIN_FILENO))
+		return;
+	person_ = std::make_unique<Person>();
+	signals::take();
 }
 
 Terminal::~Terminal()
 {
-	if (interactive_)
-		signals.give_back();
+	if (person_)
+		signals::give_back();
 }
 
-std::string Terminal::text(std::string_view cp1251) const
+std::string Terminal::for_output(std::string_view cp1251) const
 {
 	return from_cp1251(cp1251, codeset_);
 }
 
-ConsoleWriter Terminal::console() const
+ConsoleWriter Terminal::console_writer() const
 {
 	return nullptr;
 }
 
-void Terminal::asking(const std::string *text)
+ByteSource &Terminal::input(Output &out)
 {
-	question = text;
+	if (!person_)
+		return stream_;
+	person_->out = &out;
+	return *person_;
+}
+
+// A Ctrl-Z that came before the question shows stops rod now; after fg,
+// the question is asked once, by the caller.
+void Terminal::asking(const std::string &question)
+{
+	if (!person_)
+		return;
+	person_->question = nullptr;
+	signals::let_in_pending();
+	person_->act();
+	person_->question = &question;
 }
 
 // A person at a terminal gets the wait; a script feeding a pipe, or
 // writing to a file, does not.  No "pause" command is looked up on PATH.
-void Terminal::wait_for_key(Output &out) const
+void Terminal::wait_for_key(Output &out)
 {
-	if (!interactive_ || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
+	if (!person_)
 		return;
-
-	// One key, unechoed; TCSAFLUSH drops what was typed ahead, so only
-	// a key pressed once the question is asked answers it.
-	key_modes = saved_modes;
-	key_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-	key_modes.c_cc[VMIN] = 1;
-	key_modes.c_cc[VTIME] = 0;
-	const std::string wait_text = text(press_any_key);
-	asking(&wait_text);
-	keyed = 1;
-	set_modes(TCSAFLUSH, key_modes);
+	Person &person = *person_;
+	const std::string wait_text = for_output(press_any_key);
+	asking(wait_text);
+	if (!person.take_key_mode(TCSAFLUSH))
+		return;
+	person.waiting_for_key = true;
 
 	out.write(wait_text);
 	out.flush();
-	// A terminal left non-blocking by another program still waits.
-	char key;
-	while (read(STDIN_FILENO, &key, 1) < 0) {
-		pollfd key_pressed = { STDIN_FILENO, POLLIN, 0 };
-		if (errno == EAGAIN)
-			poll(&key_pressed, 1, -1);
-		else if (errno != EINTR)
+	// Also where the terminal was left non-blocking.
+	for (;;) {
+		if (person.act() || !signals::wait_for_input())
+			continue;
+		char key;
+		if (person.read_ready(&key, 1) >= 0
+		    || (errno != EINTR && errno != EAGAIN))
 			break;
 	}
 
 	// The flush drops the rest of a key that sends several bytes
 	// (arrows, function keys, non-ASCII letters).
-	set_modes(TCSAFLUSH, saved_modes);
-	keyed = 0;
-	asking(nullptr);
+	person.leave_key_mode(TCSAFLUSH);
+	person.waiting_for_key = false;
+	person.question = nullptr;
 	out.write("\n");
 	out.flush();
 }

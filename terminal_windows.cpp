@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "console_windows.h"
+
 namespace {
 
 // A console handle, not a file, a pipe or NUL (which _isatty takes for a
@@ -19,19 +21,26 @@ bool is_console(DWORD which)
 
 } // namespace
 
+// A Windows console has no Ctrl-Z that stops a program, and so nothing to
+// ask again: only whether a person is there.
+struct Terminal::Person {
+};
+
 // Only a person at the console is held.  A program that reads rod's
 // output from a pipe, or a file that takes it, gets the answer and the end
 // of it at once, and no pause text in another code page after it.
 Terminal::Terminal()
-    : interactive_(is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE))
+    : stream_(stdin)
 {
+	if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE))
+		person_ = std::make_unique<Person>();
 }
 
 Terminal::~Terminal() = default;
 
 // Files and pipes get the stored bytes; the console gets them from
 // write_console.
-std::string Terminal::text(std::string_view cp1251) const
+std::string Terminal::for_output(std::string_view cp1251) const
 {
 	return std::string(cp1251);
 }
@@ -40,21 +49,24 @@ std::string Terminal::text(std::string_view cp1251) const
 // code page, depends on the Windows and the msvcrt.dll it runs on; rod
 // writes there in UTF-16, which every console since XP shows, whatever
 // its code page.
-ConsoleWriter Terminal::console() const
+ConsoleWriter Terminal::console_writer() const
 {
 	return is_console(STD_OUTPUT_HANDLE) ? write_console : nullptr;
 }
 
-// A Windows console has no Ctrl-Z that stops a program, and so no
-// question to ask again.
-void Terminal::asking(const std::string *)
+ByteSource &Terminal::input(Output &)
+{
+	return stream_;
+}
+
+void Terminal::asking(const std::string &)
 {
 }
 
 // cmd.exe's "pause" says what it waits for in the user's language.
-void Terminal::wait_for_key(Output &out) const
+void Terminal::wait_for_key(Output &out)
 {
-	if (!interactive_)
+	if (!person_)
 		return;
 	out.flush();
 	std::system("pause");

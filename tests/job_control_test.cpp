@@ -63,6 +63,142 @@ TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 	rod_ = -1;
 }
 
+// Ctrl-Z between an answer and the next question (rod held in the write of
+// that question): after fg, that question is asked once, and its answer is
+// waited for; the answered one is not asked again.
+TEST_F(AsAJob, CtrlZBeforeTheNextQuestionAsksThatOneAfterFg)
+{
+	const struct {
+		std::string before, answer, question, then, next;
+	} steps[] = {
+		{ "", "1\n", bend_prompt_utf8, "0.5\n", "0.5\r\nV = 999.92\r\n" + pause_utf8 },
+		{ "1\n", "0.5\n", pause_utf8, "", "" },
+	};
+	for (auto &s : steps) {
+		SCOPED_TRACE(s.question);
+		if (!s.before.empty()) {
+			type(s.before);
+			read_until(bend_prompt_utf8);
+		}
+		hold_output_until_rod_writes();
+		type(s.answer);
+		expect_rod_held_in_a_write();
+		suspend();
+		drain();
+		tell_shell('f');
+		EXPECT_EQ(read_until(s.question), s.question) << "asked once after fg";
+		EXPECT_TRUE(waiting()) << "and its answer waited for";
+		if (!s.then.empty()) {
+			type(s.then);
+			EXPECT_EQ(read_until(s.next), s.next);
+		}
+		EXPECT_TRUE(in_key_mode());
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
+// A second Ctrl-Z while fg's question is being written stops rod again with
+// the shell's modes, and the next fg gets the question once and, at the
+// wait, one key, unechoed.
+TEST_F(AsAJob, SecondCtrlZWhileAskedAgainStopsWithTheShellsModes)
+{
+	for (bool at_the_wait : { true, false }) {
+		SCOPED_TRACE(at_the_wait ? "at the wait" : "at a question");
+		const std::string question = at_the_wait ? pause_utf8 : rod_prompt_utf8;
+		if (at_the_wait)
+			answer();
+		suspend();
+		hold_output_until_rod_writes();
+		tell_shell('f');
+		expect_rod_held_in_a_write();
+		suspend();
+		drain();
+		tell_shell('f');
+		EXPECT_EQ(read_until(question), question) << "asked once after fg";
+		EXPECT_TRUE(waiting());
+		if (!at_the_wait)
+			answer();
+		EXPECT_TRUE(in_key_mode());
+		expect_a_key_ends_it();
+		EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+		restart();
+	}
+}
+
+// A SIGCONT that no shell's fg sent (`kill -CONT`, a debugger) before a
+// Ctrl-Z, while rod is stopped, or after fg asks nothing of its own: the
+// wait text comes once after each fg, and the wait stays one for a key.
+TEST_F(AsAJob, SigcontFromAnotherAsksNothingOfItsOwn)
+{
+	const char *when[] = { "before the stop", "while stopped", "after fg" };
+	for (const char *w : when) {
+		SCOPED_TRACE(w);
+		const std::string which = w;
+		answer();
+		if (which == "before the stop")
+			kill(rod_, SIGCONT);
+		suspend();
+		if (which == "while stopped") {
+			// Continued in the background: the terminal is the
+			// shell's, so rod stops again until fg.
+			kill(rod_, SIGCONT);
+			usleep(100000);
+			EXPECT_TRUE(within(std::chrono::seconds(5),
+			    [&] { return process_state(rod_) == 'T'; }));
+			expect_modes_restored();
+		}
+		tell_shell('f');
+		EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked once after fg";
+		if (which == "after fg")
+			kill(rod_, SIGCONT);
+		EXPECT_TRUE(waiting()) << "nothing more written";
+		EXPECT_TRUE(in_key_mode()) << "key mode kept";
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
+// bg while a length is read: rod writes nothing into the shell's line, and
+// stops again for the terminal until fg asks the question again.
+TEST_F(AsAJob, BgAtAQuestionWritesNothingUntilFg)
+{
+	type("12");
+	read_until("12");
+	suspend();
+	drain();
+	tell_shell('b');
+	usleep(100000);
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; }))
+	    << "stopped again for the terminal";
+	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+	expect_modes_restored();
+	tell_shell('f');
+	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8) << "asked again after fg";
+	answer();
+	expect_a_key_ends_it();
+	rod_ = -1;
+}
+
+// `stty -ixon erase ^H` while rod is stopped at the wait: fg takes key mode
+// from the modes as they are now, and puts those back after the key.
+TEST_F(AsAJob, ModesChangedWhileStoppedSurviveFg)
+{
+	answer();
+	suspend();
+	struct termios changed = before_;
+	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	changed.c_cc[VERASE] = '\b';
+	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &changed), 0);
+	before_ = changed;
+	tell_shell('f');
+	EXPECT_EQ(read_until(pause_utf8), pause_utf8);
+	EXPECT_TRUE(in_key_mode());
+	expect_a_key_ends_it();
+	rod_ = -1;
+}
+
 // bg: rod goes on in the background, where the terminal's modes are the
 // shell's and must stay so; its read of the terminal stops it again, and
 // fg then resumes the wait.

@@ -6,6 +6,7 @@
 
 #include "runner/pty.h"
 
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -35,46 +36,81 @@ void no_core_file()
 	setrlimit(RLIMIT_CORE, &none);
 }
 
-// Whatever ends the wait, the terminal gets its modes back, and the signal
+// A signal that ends rod, sent at the wait (rod's key mode on the terminal)
+// or while a length is read (the person's modes on it).
+struct Fatal {
+	const char *name;
+	int sig;
+	const char *key;	// typed, or null: sent with kill
+	bool at_the_wait = true;
+};
+
+void PrintTo(const Fatal &row, std::ostream *os)
+{
+	*os << row.name;
+}
+
+std::vector<Fatal> fatal_signals()
+{
+	std::vector<Fatal> rows = {
+		{ "INT_typed", SIGINT, "\x03" }, { "QUIT_typed", SIGQUIT, "\x1c" },
+		{ "HUP", SIGHUP, nullptr }, { "INT", SIGINT, nullptr },
+		{ "QUIT", SIGQUIT, nullptr }, { "TERM", SIGTERM, nullptr },
+		{ "USR1", SIGUSR1, nullptr }, { "USR2", SIGUSR2, nullptr },
+		{ "ALRM", SIGALRM, nullptr }, { "VTALRM", SIGVTALRM, nullptr },
+		{ "PROF", SIGPROF, nullptr }, { "XCPU", SIGXCPU, nullptr },
+		{ "XFSZ", SIGXFSZ, nullptr }, { "PIPE", SIGPIPE, nullptr },
+		{ "POLL", SIGPOLL, nullptr }, { "PWR", SIGPWR, nullptr },
+		{ "STKFLT", SIGSTKFLT, nullptr },
+		{ "RTMIN", SIGRTMIN, nullptr }, { "RTMAX", SIGRTMAX, nullptr },
+		// With a core dump, where the limit allows one.
+		{ "ABRT", SIGABRT, nullptr }, { "SEGV", SIGSEGV, nullptr },
+		{ "BUS", SIGBUS, nullptr }, { "FPE", SIGFPE, nullptr },
+		{ "ILL", SIGILL, nullptr }, { "SYS", SIGSYS, nullptr },
+		{ "TRAP", SIGTRAP, nullptr },
+	};
+	// The person's modes are on the terminal: nothing is put back.
+	for (const Fatal &row : { Fatal { "TERM_at_a_question", SIGTERM, nullptr, false },
+	    Fatal { "HUP_at_a_question", SIGHUP, nullptr, false },
+	    Fatal { "INT_typed_at_a_question", SIGINT, "\x03", false } })
+		rows.push_back(row);
+	return rows;
+}
+
+class FatalSignal : public OnTerminal, public ::testing::WithParamInterface<Fatal> {
+};
+
+// Whatever ends rod, the terminal gets its modes back, and the signal
 // then ends the program as it would have: every signal whose default
 // action is to end it, those that dump a core among them.  Shells such as
 // dash repair nothing after a job.
-TEST_F(OnTerminal, SignalsDuringTheWaitRestoreModes)
+TEST_P(FatalSignal, EndsRodWithTheModesAsTheyWere)
 {
-	const struct {
-		int sig;
-		const char *key;	// typed, or null: sent with kill
-	} cases[] = {
-		{ SIGINT, "\x03" }, { SIGQUIT, "\x1c" },
-		{ SIGHUP, nullptr }, { SIGINT, nullptr }, { SIGQUIT, nullptr },
-		{ SIGTERM, nullptr }, { SIGUSR1, nullptr }, { SIGUSR2, nullptr },
-		{ SIGALRM, nullptr }, { SIGVTALRM, nullptr }, { SIGPROF, nullptr },
-		{ SIGXCPU, nullptr }, { SIGXFSZ, nullptr }, { SIGPIPE, nullptr },
-		{ SIGPOLL, nullptr }, { SIGPWR, nullptr }, { SIGSTKFLT, nullptr },
-		{ SIGRTMIN, nullptr }, { SIGRTMAX, nullptr },
-		// With a core dump, where the limit allows one.
-		{ SIGABRT, nullptr }, { SIGSEGV, nullptr }, { SIGBUS, nullptr },
-		{ SIGFPE, nullptr }, { SIGILL, nullptr }, { SIGSYS, nullptr },
-		{ SIGTRAP, nullptr },
-	};
-	for (auto &c : cases) {
-		SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.key ? ", typed" : ""));
-		start(utf8_env(), false, no_core_file);
+	const Fatal &row = GetParam();
+	start(utf8_env(), false, no_core_file);
+	if (row.at_the_wait) {
 		type("1 0.5\n");
 		read_until(pause_utf8);
 		ASSERT_TRUE(in_key_mode());
-		ASSERT_TRUE(waiting());
-		if (c.key != nullptr)
-			type(c.key);
-		else
-			kill(pid_, c.sig);
-		int status = wait_status();
-		ASSERT_TRUE(WIFSIGNALED(status)) << status;
-		EXPECT_EQ(WTERMSIG(status), c.sig);
-		expect_modes_restored();
-		restart();
+	} else {
+		read_until(rod_prompt_utf8);
 	}
+	ASSERT_TRUE(waiting());
+	if (row.key != nullptr)
+		type(row.key);
+	else
+		kill(pid_, row.sig);
+	int status = wait_status();
+	ASSERT_TRUE(WIFSIGNALED(status)) << status;
+	EXPECT_EQ(WTERMSIG(status), row.sig);
+	expect_modes_restored();
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, FatalSignal,
+    ::testing::ValuesIn(fatal_signals()),
+    [](const ::testing::TestParamInfo<Fatal> &info) {
+	    return std::string(info.param.name);
+    });
 
 // Under nohup the wait must not turn an ignored hangup into a fatal one.
 TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
@@ -105,19 +141,83 @@ TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
 }
 
+// With no shell above it, Ctrl-Z while a length is typed stops nothing,
+// but the terminal drops what was typed of the answer: the person is asked
+// again, on a line of its own, and only what is typed then is read.  Ctrl-D
+// has already handed rod "12"; it must not become part of the answer.
+TEST_F(OnTerminal, CtrlZWithoutAShellWhileALengthIsTypedAsksAgain)
+{
+	const struct {
+		const char *what, *typed, *echo;
+	} cases[] = {
+		{ "typed", "12", "12" },
+		{ "sent with Ctrl-D", "12\x04", "12" },
+		{ "nothing typed", "", "" },
+	};
+	for (auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		start(utf8_env());
+		read_until(rod_prompt_utf8);
+		// The terminal's Ctrl-Z also drops echoes not yet shown.
+		type(c.typed);
+		EXPECT_EQ(read_until(c.echo), c.echo);
+		type("\x1a");
+		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8);
+		EXPECT_TRUE(waiting()) << "waits for the answer afresh";
+		type("3\n");
+		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
+		type("0.5\n");
+		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
+		    << "L = 3, as the screen says";
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
 // SIGCONT from anyone but a shell resuming a Ctrl-Z (`kill -CONT`, a
-// debugger) asks nothing again.
+// debugger) asks nothing again, and the read or the wait goes on.
 TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
 {
-	start(utf8_env());
-	type("1 0.5\n");
+	for (bool at_the_wait : { false, true }) {
+		SCOPED_TRACE(at_the_wait ? "at the wait" : "at a question");
+		start(utf8_env());
+		if (at_the_wait) {
+			type("1 0.5\n");
+			read_until(pause_utf8);
+		} else {
+			read_until(rod_prompt_utf8);
+		}
+		ASSERT_TRUE(waiting());
+		for (int i = 0; i < 3; i++)
+			kill(pid_, SIGCONT);
+		EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+		if (!at_the_wait) {
+			type("1 0.5\n");
+			EXPECT_EQ(read_until(pause_utf8), "1 0.5\r\n" + bend_prompt_utf8
+			    + "V = 999.92\r\n" + pause_utf8);
+		}
+		EXPECT_TRUE(in_key_mode());
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
+// `setsid -w rod`, or rod on a terminal of another session: there is no
+// job control there, but the wait is still one key, unechoed, and keys
+// typed before it do not answer it.
+TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
+{
+	start(utf8_env(), false, [] {
+		signal(SIGHUP, SIG_IGN);
+		ioctl(STDIN_FILENO, TIOCNOTTY);
+		signal(SIGHUP, SIG_DFL);
+	});
+	type("1 0.5\nzz\ny");
 	read_until(pause_utf8);
-	ASSERT_TRUE(waiting());
-	for (int i = 0; i < 3; i++)
-		kill(pid_, SIGCONT);
-	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
-	type("q");
-	EXPECT_TRUE(WIFEXITED(wait_status()));
+	EXPECT_TRUE(in_key_mode());
+	EXPECT_TRUE(waiting()) << "typed-ahead keys do not count";
+	expect_a_key_ends_it();
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
 }
 
 TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
@@ -177,6 +277,11 @@ TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
 		{ { "LANG=en_GB.NOSUCHSET" }, rod_prompt_utf8 },
 		{ { "LANG=ru_RU.UTF-16" }, rod_prompt_utf8 },
 		{ { "LC_ALL=ru_RU.UCS-4" }, rod_prompt_utf8 },
+		// And others that no terminal shows, whatever they are called.
+		{ { "LANG=ru_RU.CSUCS4" }, rod_prompt_utf8 },
+		{ { "LANG=ru_RU.UTF-7" }, rod_prompt_utf8 },
+		{ { "LANG=ru_RU.EBCDIC-CYRILLIC" }, rod_prompt_utf8 },
+		{ { "LANG=ru_RU.ISO-10646/UCS2" }, rod_prompt_utf8 },
 		// Latin-1 cannot hold the prompt: the stored bytes go out.
 		{ { "LANG=de_DE.ISO-8859-1" },
 		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dialogue.h"
-#include "terminal.h"
+#ifdef _WIN32
+#include "console_windows.h"
+#else
+#include "charset_posix.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -118,7 +122,47 @@ TEST(TerminalCodeset, NamedCharacterSet)
 		{ nullptr, nullptr, "xx_XX.utf8@euro", "utf8" },
 		// A bare character set that iconv knows is the terminal's.
 		{ nullptr, "KOI8-R", nullptr, "KOI8-R" },
+		{ nullptr, nullptr, "ru_RU.ISO-8859-5", "ISO-8859-5" },
+		{ nullptr, nullptr, "ru_RU.CP866", "CP866" },
+		{ nullptr, nullptr, "zh_CN.GB18030", "GB18030" },
+		// One that no terminal shows: UTF-8.
+		{ nullptr, nullptr, "ru_RU.CSUCS4", "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.UTF-7", "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.EBCDIC-CYRILLIC", "UTF-8" },
+		{ nullptr, nullptr, "ru_RU.ISO-10646/UCS2", "UTF-8" },
 	});
+}
+
+// By what iconv writes, not by the name: a set serves where ASCII stays
+// itself, nothing is NUL and the Cyrillic letters it has are bytes above
+// 0x7F.
+TEST(ShowsText, ByWhatTheConversionWrites)
+{
+	if (missing_cp1251_converter())
+		GTEST_SKIP() << "this C library has no converter from CP1251";
+	const struct {
+		const char *codeset;
+		bool shows;
+	} cases[] = {
+		{ "UTF-8", true }, { "KOI8-R", true }, { "ISO-8859-5", true },
+		{ "CP866", true }, { "GB18030", true }, { "CP1251", true },
+		// Latin-1 has no Cyrillic, but shows ASCII as it is.
+		{ "ISO-8859-1", true },
+		// NULs in every ASCII letter, or a byte-order mark first.
+		{ "UCS-4", false }, { "CSUCS4", false }, { "ISO-10646", false },
+		{ "ISO-10646/UCS4", false }, { "10646-1:1993", false },
+		{ "ISO-10646/UCS2", false }, { "CSUNICODE", false }, { "UTF-16", false },
+		{ "WCHAR_T", false },
+		// ASCII changed: '+' is "+-"; or another code for every letter.
+		{ "UTF-7", false }, { "UTF-7-IMAP", false },
+		{ "IBM1025", false }, { "EBCDIC-CYRILLIC", false },
+		{ "IBM037", false },	// Latin-1 EBCDIC: no Cyrillic to check
+		// ASCII kept, but Cyrillic as escapes and 7-bit codes.
+		{ "ISO-2022-JP", false },
+		{ "no-such-charset", false },
+	};
+	for (auto &c : cases)
+		EXPECT_EQ(shows_text(c.codeset), c.shows) << c.codeset;
 }
 
 // The dialogue table is only worth running twice if one of the runs has the

@@ -8,6 +8,8 @@
 
 #include "pty.h"
 
+#include <sys/syscall.h>
+
 #include <cerrno>
 
 // As bash does, the shell takes the terminal back when its job stops, and
@@ -83,6 +85,15 @@ protected:
 		OnTerminal::TearDown();
 	}
 
+	// A new rod, for the next row of a table.
+	void restart()
+	{
+		OnTerminal::restart();
+		rod_ = -1;
+		command_ = -1;
+		SetUp();
+	}
+
 	// Both answers, and rod waits for its key.
 	void answer()
 	{
@@ -98,7 +109,41 @@ protected:
 		ASSERT_TRUE(within(std::chrono::seconds(5),
 		    [&] { return process_state(rod_) == 'T'; }))
 		    << "stopped by Ctrl-Z";
+		// And the shell has the terminal again, as its prompt would show.
+		EXPECT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return tcgetpgrp(master_) == pid_; }))
+		    << "the shell took the terminal back";
 		expect_modes_restored();
+	}
+
+	// XOFF, as Ctrl-S: what rod writes next holds it in the write, until
+	// a signal key (Ctrl-Z) or XON starts output again.
+	// Output counts as held once a write to the terminal would block;
+	// the terminal acts on XOFF in its own time.
+	void hold_output_until_rod_writes()
+	{
+		type("\x13");
+		const int probe = open(ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+		ASSERT_GE(probe, 0);
+		EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+			return write(probe, "", 1) < 0 && errno == EAGAIN;
+		})) << "output held";
+		close(probe);
+	}
+
+	void expect_rod_held_in_a_write()
+	{
+		EXPECT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return in_system_call(rod_, SYS_write); }))
+		    << "rod writes while output is held";
+	}
+
+	// What came before fg is not what fg makes rod write (a probe's
+	// bytes among it).
+	void drain()
+	{
+		read_some(200);
+		seen_.clear();
 	}
 
 	void tell_shell(char command)

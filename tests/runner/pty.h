@@ -95,6 +95,21 @@ inline char process_state(pid_t pid)
 	return paren != nullptr && paren[1] == ' ' ? paren[2] : '?';
 }
 
+// Whether the process is in the system call numbered call (SYS_write: held
+// there while the terminal's output is stopped with XOFF).
+inline bool in_system_call(pid_t pid, long call)
+{
+	char path[64];
+	std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+	FILE *f = std::fopen(path, "r");
+	if (f == nullptr)
+		return false;
+	long number = -1;
+	const bool read = std::fscanf(f, "%ld", &number) == 1;
+	std::fclose(f);
+	return read && number == call;
+}
+
 // Waits for what a process does in its own time: true once done() holds,
 // false when the deadline has passed.  A busy machine may take seconds.
 template <class Done>

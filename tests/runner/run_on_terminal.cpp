@@ -2,8 +2,8 @@
 // Runs the program on a pseudo-terminal, as a person at a console would,
 // and checks what the screen shows:
 //
-//	run_on_terminal [--stdout FILE | --stdin-pipe] [NAME=VALUE ...]
-//	    -- PROGRAM [ARG...]
+//	run_on_terminal [--stdout FILE | --stdin-pipe | --ends STATUS TEXT]
+//	    [NAME=VALUE ...] -- PROGRAM [ARG...]
 //
 // The program, with the environment given added to this one's, must show
 // both questions as readable Russian in UTF-8, take "1" and "0.5" typed as
@@ -19,6 +19,11 @@
 // With --stdin-pipe, the answers come from a pipe instead (`echo 1 0.5 |
 // rod` at a console): the screen must show the questions and V as
 // readable Russian, and the program must end of itself with status 0.
+//
+// With --ends, the answers typed, the program must end of itself with
+// STATUS, having shown TEXT and no other message of rod's (`rod > NUL`,
+// whose output is nowhere, or rod.exe with an output it cannot write,
+// which has nothing to wait over).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -171,9 +176,14 @@ int main(int argc, char **argv)
 	int i = 1;
 	const char *output_file = nullptr;
 	bool input_piped = false;
+	const char *end_status = nullptr, *end_text = nullptr;
 	if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
 		output_file = argv[i + 1];
 		i += 2;
+	} else if (i + 2 < argc && std::strcmp(argv[i], "--ends") == 0) {
+		end_status = argv[i + 1];
+		end_text = argv[i + 2];
+		i += 3;
 	} else if (i < argc && std::strcmp(argv[i], "--stdin-pipe") == 0) {
 		input_piped = true;
 		i++;
@@ -181,8 +191,8 @@ int main(int argc, char **argv)
 	for (; i < argc && std::strcmp(argv[i], "--") != 0; i++)
 		env.emplace_back(argv[i]);
 	if (i + 1 >= argc) {
-		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe] "
-			     "[NAME=VALUE ...] -- PROGRAM [ARG...]\n";
+		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe "
+			     "| --ends STATUS TEXT] [NAME=VALUE ...] -- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<char *> envp;
@@ -243,6 +253,30 @@ int main(int argc, char **argv)
 		std::cout << "ok    at a console with its output in a file: "
 			     "exact bytes, no wait\n"
 			  << "1 passed, 0 failed\n";
+		return 0;
+	}
+
+	if (end_status != nullptr) {
+		if (!console_ready(60))
+			return fail("the console never took the terminal");
+		type("1\r");
+		type("0.5\r");
+		const int status = exit_status();
+		if (status == -1)
+			return fail("waited for a key with nothing to wait over");
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != std::atoi(end_status))
+			return fail("ended with status " + std::to_string(status)
+			    + ", not exit " + end_status);
+		if (!shown(end_text, 1))
+			return fail(std::string("did not say \"") + end_text + "\"");
+		const std::string rest = screen.substr(screen.find(end_text)
+		    + std::strlen(end_text));
+		if (screen.substr(0, screen.find(end_text)).find("rod: ") != std::string::npos
+		    || rest.find("rod: ") != std::string::npos)
+			return fail("said more of its own");
+		std::cout << "ok    ended of itself with status " << end_status
+			  << ", saying \"" << end_text << "\""
+			  << "\n1 passed, 0 failed\n";
 		return 0;
 	}
 

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The signals that a person's terminal brings rod, for terminal_posix.cpp.
+// The handler of Ctrl-Z (SIGTSTP) only records it; those of the signals
+// that end the program put the terminal's modes back first.  Everything
+// else is the main path's: it waits in one place, wait_for_input(), the
+// only place where Ctrl-Z and SIGCONT are let in, and acts on what was
+// recorded, stopping rod itself.
+#ifndef ROD_SIGNALS_POSIX_H
+#define ROD_SIGNALS_POSIX_H
+
+#include <termios.h>
+
+namespace signals {
+
+// Puts the handlers in, for each signal that whoever started rod does not
+// ignore, and keeps Ctrl-Z and SIGCONT out but for the waits.
+void take();
+// The handlers and the signal mask as take() found them.
+void give_back();
+
+// The modes that a signal that ends rod puts back first, while rod's key
+// mode is on the terminal (modes) or no longer is (null).
+void restore_on_exit(const struct termios *modes);
+
+// Whether the terminal on standard input is rod's to set modes on and
+// write questions to: rod's process group has it in the foreground, or it
+// is not rod's controlling terminal at all (no job control there).
+bool terminal_is_ours();
+
+// Sets the terminal's modes where it is ours; whether it was.
+bool set_modes(int when, const struct termios &modes);
+
+// Waits, with Ctrl-Z and SIGCONT let in, until standard input has a byte
+// (true) or a signal came (false).
+bool wait_for_input();
+
+// Lets in a Ctrl-Z that came while the main path was busy.
+void let_in_pending();
+
+// Whether Ctrl-Z came since the last call.
+bool stop_asked();
+
+// Stops rod as sig (SIGTSTP, SIGTTIN) does by default, and gives whether
+// rod was continued; false where the kernel discarded the stop, as it
+// does where no shell could continue rod (an orphaned process group), or
+// where sig is ignored.
+bool stop(int sig);
+
+} // namespace signals
+
+#endif
