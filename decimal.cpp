@@ -5,100 +5,111 @@
 #include <cstring>
 
 // The exact conversion is the "simple decimal conversion": the digits are
-// scaled by powers of two, exactly, until they hold the 53 bits of the
-// double and whatever decides their rounding.  It is slow only next to
-// the shortcut in nearest(), which covers what a person types.
+// multiplied or divided by powers of two, exactly, in decimal, until the
+// number is in [0.5, 1); then 53 more doublings bring the significand's
+// bits in front of the point, and the digits after it decide the rounding.
+// It is slow only next to the shortcut in nearest(), which covers what a
+// person types.
 
 namespace {
 
-struct Digits {
-	unsigned char d[Decimal::kept_digits];
-	int nd;		// digits in use
-	int dp;		// value = 0.d[0]d[1]... * 10^dp
-	bool trunc;	// non-zero digits were dropped past d[nd - 1]
-};
+using Digits = Decimal::Digits;
 
-constexpr unsigned max_shift = 60;	// 9 << 60 and a carry fit 64 bits
+// Neither shift below can overflow 64 bits: 9 << 60 and a carry fit.
+constexpr unsigned max_shift = 60;
 
+// Zeros at the end say nothing; a number without digits is 0 at point 0.
 void trim(Digits &a)
 {
-	while (a.nd > 0 && a.d[a.nd - 1] == 0)
-		a.nd--;
-	if (a.nd == 0)
-		a.dp = 0;
+	while (a.count > 0 && a.digit[a.count - 1] == 0)
+		a.count--;
+	if (a.count == 0)
+		a.point = 0;
 }
 
-// a * 2^k, working from the last digit up.
+// a * 2^k, exactly, but for digits past the kept ones (dropped notes
+// whether any was non-zero).  Each digit, from the last up, is shifted and
+// added to the carry; the digit written is the sum's last decimal digit,
+// and the rest carries on.  What carries out of the first digit becomes
+// new leading digits, each of which moves the point one place right.
 void left_shift(Digits &a, unsigned k)
 {
 	// 2^60 < 10^19: at most 19 new digits in front.
 	unsigned char out[Decimal::kept_digits + 19];
-	int w = sizeof out;
-	std::uint64_t n = 0;
-	for (int r = a.nd - 1; r >= 0; r--) {
-		n += static_cast<std::uint64_t>(a.d[r]) << k;
-		std::uint64_t q = n / 10;
-		out[--w] = static_cast<unsigned char>(n - 10 * q);
-		n = q;
+	int first = sizeof out;
+	std::uint64_t carry = 0;
+	for (int i = a.count - 1; i >= 0; i--) {
+		carry += static_cast<std::uint64_t>(a.digit[i]) << k;
+		const std::uint64_t rest = carry / 10;
+		out[--first] = static_cast<unsigned char>(carry - 10 * rest);
+		carry = rest;
 	}
-	for (; n > 0; n /= 10)
-		out[--w] = static_cast<unsigned char>(n % 10);
+	for (; carry > 0; carry /= 10)
+		out[--first] = static_cast<unsigned char>(carry % 10);
 
-	int len = static_cast<int>(sizeof out) - w;
-	a.dp += len - a.nd;
-	if (len > Decimal::kept_digits) {
-		for (int i = Decimal::kept_digits; i < len; i++)
-			if (out[w + i] != 0)
-				a.trunc = true;
-		len = Decimal::kept_digits;
+	int count = static_cast<int>(sizeof out) - first;
+	a.point += count - a.count;
+	if (count > Decimal::kept_digits) {
+		for (int i = Decimal::kept_digits; i < count; i++)
+			if (out[first + i] != 0)
+				a.dropped = true;
+		count = Decimal::kept_digits;
 	}
-	std::memcpy(a.d, out + w, static_cast<std::size_t>(len));
-	a.nd = len;
+	std::memcpy(a.digit, out + first, static_cast<std::size_t>(count));
+	a.count = count;
 	trim(a);
 }
 
-// a / 2^k, by long division from the first digit down.
+// a / 2^k, exactly, but for digits past the kept ones, by long division
+// from the first digit down.  Digits are brought into the remainder until
+// it reaches 2^k, so the quotient's first digit is not 0 (digits past the
+// end are zeros); each one brought in before that moves the point one place
+// left.  Then each quotient digit is the remainder's top (remainder >> k,
+// below 10), the rest stays, and the next digit comes down; once the
+// digits are used up, zeros come down until nothing remains, so the
+// quotient is exact, kept to kept_digits.
 void right_shift(Digits &a, unsigned k)
 {
-	int r = 0, w = 0;
-	std::uint64_t n = 0;
-	for (; (n >> k) == 0; r++) {
-		if (r >= a.nd) {
-			if (n == 0) {
-				a.nd = 0;
+	int read = 0, written = 0;
+	std::uint64_t remainder = 0;
+	for (; (remainder >> k) == 0; read++) {
+		if (read >= a.count) {
+			if (remainder == 0) {
+				a.count = 0;
 				return;
 			}
-			while ((n >> k) == 0) {
-				n *= 10;
-				r++;
+			while ((remainder >> k) == 0) {
+				remainder *= 10;
+				read++;
 			}
 			break;
 		}
-		n = n * 10 + a.d[r];
+		remainder = remainder * 10 + a.digit[read];
 	}
-	a.dp -= r - 1;
+	a.point -= read - 1;
 
 	const std::uint64_t mask = (std::uint64_t(1) << k) - 1;
-	for (; r < a.nd; r++) {
-		a.d[w++] = static_cast<unsigned char>(n >> k);
-		n &= mask;
-		n = n * 10 + a.d[r];
+	for (; read < a.count; read++) {
+		a.digit[written++] = static_cast<unsigned char>(remainder >> k);
+		remainder &= mask;
+		remainder = remainder * 10 + a.digit[read];
 	}
-	for (; n > 0; n *= 10) {
-		auto digit = static_cast<unsigned char>(n >> k);
-		n &= mask;
-		if (w < Decimal::kept_digits)
-			a.d[w++] = digit;
+	for (; remainder > 0; remainder *= 10) {
+		auto digit = static_cast<unsigned char>(remainder >> k);
+		remainder &= mask;
+		if (written < Decimal::kept_digits)
+			a.digit[written++] = digit;
 		else if (digit != 0)
-			a.trunc = true;
+			a.dropped = true;
 	}
-	a.nd = w;
+	a.count = written;
 	trim(a);
 }
 
+// a * 2^k for k of either sign, in steps that fit the shifts.
 void shift(Digits &a, int k)
 {
-	if (a.nd == 0)
+	if (a.count == 0)
 		return;
 	const int most = static_cast<int>(max_shift);
 	if (k > 0) {
@@ -113,26 +124,29 @@ void shift(Digits &a, int k)
 	}
 }
 
-// Whether a, cut after its first nd digits, rounds up: above half, or
-// exactly half with an odd last digit kept.
-bool rounds_up(const Digits &a, int nd)
+// Whether a, cut after its first count digits, rounds up: above half, or
+// exactly half with an odd last digit kept.  (a has no trailing zeros, so
+// a 5 that is its last digit, with nothing dropped, is exactly half.)
+bool rounds_up(const Digits &a, long long count)
 {
-	if (nd < 0 || nd >= a.nd)
+	if (count < 0 || count >= a.count)
 		return false;
-	if (a.d[nd] == 5 && nd + 1 == a.nd)
-		return a.trunc || (nd > 0 && a.d[nd - 1] % 2 != 0);
-	return a.d[nd] >= 5;
+	const auto i = static_cast<int>(count);
+	if (a.digit[i] == 5 && i + 1 == a.count)
+		return a.dropped || (i > 0 && a.digit[i - 1] % 2 != 0);
+	return a.digit[i] >= 5;
 }
 
+// The integer part of a, rounded to nearest, ties to even.
 std::uint64_t rounded_integer(const Digits &a)
 {
 	std::uint64_t n = 0;
 	int i = 0;
-	for (; i < a.dp && i < a.nd; i++)
-		n = n * 10 + a.d[i];
-	for (; i < a.dp; i++)
+	for (; i < a.point && i < a.count; i++)
+		n = n * 10 + a.digit[i];
+	for (; i < a.point; i++)
 		n *= 10;
-	return rounds_up(a, a.dp) ? n + 1 : n;
+	return rounds_up(a, a.point) ? n + 1 : n;
 }
 
 constexpr int mantissa_bits = 52;
@@ -144,17 +158,24 @@ constexpr int max_exponent = 1023;
 std::uint64_t double_bits(Digits &a)
 {
 	constexpr std::uint64_t inf = std::uint64_t(0x7ff) << mantissa_bits;
-	// Binary exponents that take 10^n, n < 9, below 1, keeping a >= 0.5.
+	// steps[n], for n from 1, is the largest k with 2^k <= 10^n (27 for
+	// n of 9 or more, whose 2^27 < 10^9 is a step that fits a shift).  a
+	// lies in [10^(point-1), 10^point): halving it steps[point] times
+	// leaves it at 0.1 or more, and doubling a number below 10^point
+	// (point < 0) steps[-point] times leaves it below 1.  At point 0 the
+	// second loop doubles only what is below 0.5, once (steps[0]).  So
+	// the first loop ends with a below 1 and the second with a in
+	// [0.5, 1), each step losing nothing.
 	static const int steps[] = { 1, 3, 6, 9, 13, 16, 19, 23, 26 };
 
 	int exp = 0;
-	while (a.dp > 0) {
-		int n = a.dp >= 9 ? 27 : steps[a.dp];
+	while (a.point > 0) {
+		int n = a.point >= 9 ? 27 : steps[a.point];
 		shift(a, -n);
 		exp += n;
 	}
-	while (a.dp < 0 || (a.dp == 0 && a.d[0] < 5)) {
-		int n = -a.dp >= 9 ? 27 : steps[-a.dp];
+	while (a.point < 0 || (a.point == 0 && a.digit[0] < 5)) {
+		int n = -a.point >= 9 ? 27 : steps[-a.point];
 		shift(a, n);
 		exp -= n;
 	}
@@ -185,17 +206,18 @@ std::uint64_t double_bits(Digits &a)
 
 void Decimal::add_digit(int digit, bool after_point)
 {
-	if (count_ == 0 && digit == 0) {
+	Digits &m = mantissa_;
+	if (m.count == 0 && digit == 0) {
 		if (after_point)
-			point_--;
+			m.point--;
 		return;
 	}
-	if (count_ < kept_digits)
-		digits_[count_++] = static_cast<unsigned char>(digit);
+	if (m.count < kept_digits)
+		m.digit[m.count++] = static_cast<unsigned char>(digit);
 	else if (digit != 0)
-		dropped_ = true;
+		m.dropped = true;
 	if (!after_point)
-		point_++;
+		m.point++;
 }
 
 void Decimal::add_exponent_digit(int digit)
@@ -208,35 +230,34 @@ void Decimal::add_exponent_digit(int digit)
 
 double Decimal::nearest() const
 {
-	int nd = count_;
-	while (nd > 0 && digits_[nd - 1] == 0)
-		nd--;
-	const long long dp = point_ + (exponent_negative_ ? -exponent_ : exponent_);
+	// Only the digits in use are copied.
+	Digits a;
+	std::memcpy(a.digit, mantissa_.digit, static_cast<std::size_t>(mantissa_.count));
+	a.count = mantissa_.count;
+	a.point = mantissa_.point + (exponent_negative_ ? -exponent_ : exponent_);
+	a.dropped = mantissa_.dropped;
+	trim(a);
 
 	std::uint64_t bits;
-	if (nd == 0 || dp < -330) {
+	if (a.count == 0 || a.point < -330) {
 		bits = 0;
-	} else if (dp > 310) {
+	} else if (a.point > 310) {
 		bits = std::uint64_t(0x7ff) << mantissa_bits;
-	} else if (!dropped_ && nd <= 15 && dp - nd >= -22 && dp - nd <= 22) {
+	} else if (!a.dropped && a.count <= 15 && a.point - a.count >= -22
+	    && a.point - a.count <= 22) {
 		// Up to 15 digits are an exact double, and so is 10^e up to
 		// 10^22: one correctly rounded multiplication or division.
 		static const double powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
 			1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
 			1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
 		std::uint64_t w = 0;
-		for (int i = 0; i < nd; i++)
-			w = w * 10 + digits_[i];
-		const int e = static_cast<int>(dp - nd);
+		for (int i = 0; i < a.count; i++)
+			w = w * 10 + a.digit[i];
+		const int e = static_cast<int>(a.point - a.count);
 		double v = e >= 0 ? static_cast<double>(w) * powers[e]
 				  : static_cast<double>(w) / powers[-e];
 		return negative_ ? -v : v;
 	} else {
-		Digits a;
-		std::memcpy(a.d, digits_, static_cast<std::size_t>(nd));
-		a.nd = nd;
-		a.dp = static_cast<int>(dp);
-		a.trunc = dropped_;
 		bits = double_bits(a);
 	}
 	if (negative_)

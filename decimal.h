@@ -11,6 +11,15 @@ class Decimal {
 public:
 	static constexpr int kept_digits = 800;
 
+	// The magnitude, as both the gathering and the conversion hold it:
+	// 0.digit[0]digit[1]... * 10^point, with no leading zero.
+	struct Digits {
+		unsigned char digit[kept_digits];	// values 0-9
+		int count = 0;		// of digit[] in use
+		long long point = 0;
+		bool dropped = false;	// a non-zero digit past digit[count - 1]
+	};
+
 	void set_negative() { negative_ = true; }
 	void set_exponent_negative() { exponent_negative_ = true; }
 	// A digit of the mantissa, and whether the decimal point came first.
@@ -23,10 +32,7 @@ public:
 	double nearest() const;
 
 private:
-	unsigned char digits_[kept_digits];	// values 0-9, leading zeros dropped
-	int count_ = 0;				// of digits_ in use
-	long long point_ = 0;	// value = 0.d1d2... * 10^point_ * 10^exponent
-	bool dropped_ = false;	// a non-zero digit past digits_ was seen
+	Digits mantissa_;	// its point before the exponent is applied
 	bool negative_ = false;
 	long long exponent_ = 0;
 	bool exponent_negative_ = false;

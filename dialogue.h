@@ -6,16 +6,8 @@
 #include <string>
 
 #include "output.h"
+#include "prompts.h"
 #include "reader.h"
-
-// The questions, as the program stores them: Windows-1251.
-// "Введите длину стержня\n", "Введите длину изгиба\n".
-inline constexpr char rod_prompt[] =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n";
-inline constexpr char bend_prompt[] =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
 
 struct Prompts {
 	std::string rod;

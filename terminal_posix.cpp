@@ -15,16 +15,10 @@
 #include <unistd.h>
 
 #include "charset_posix.h"
+#include "prompts.h"
 #include "signals_posix.h"
 
 namespace {
-
-// What Windows' "pause" says in Russian, kept in the same character set
-// as the prompts.
-constexpr char press_any_key[] =
-    "\xC4\xEB\xFF \xEF\xF0\xEE\xE4\xEE\xEB\xE6\xE5\xED\xE8\xFF "
-    "\xED\xE0\xE6\xEC\xE8\xF2\xE5 \xEB\xFE\xE1\xF3\xFE "
-    "\xEA\xEB\xE0\xE2\xE8\xF8\xF3 . . . ";
 
 // What isatty() asks, without another symbol for the dynamic linker to
 // look up at every start.

@@ -59,7 +59,10 @@ TEST(ReadAndWriteErrors, AreToldOnceWithStatus1)
 	};
 	for (auto &c : cases) {
 		Child r = run_child({ ROD_PROGRAM }, base_env(), "1 0.5\n", c.setup);
-		ASSERT_TRUE(WIFEXITED(r.status)) << c.what << ": " << r.status;
+		if (!WIFEXITED(r.status)) {
+			ADD_FAILURE() << c.what << ": ended by signal, status " << r.status;
+			continue;
+		}
 		EXPECT_EQ(WEXITSTATUS(r.status), c.err.empty() ? 0 : 1) << c.what;
 		EXPECT_EQ(r.err, c.err) << c.what;
 		if (c.out != "-") {
@@ -138,7 +141,10 @@ TEST(Messages, InTheUsersLanguageAndCharacterSet)
 			output_to("/dev/full");
 		});
 		const std::string vars = c.vars.empty() ? "-" : c.vars[0];
-		ASSERT_TRUE(WIFEXITED(r.status)) << vars;
+		if (!WIFEXITED(r.status)) {
+			ADD_FAILURE() << vars << ": ended by signal, status " << r.status;
+			continue;
+		}
 		EXPECT_EQ(WEXITSTATUS(r.status), 1) << vars;
 		EXPECT_EQ(r.err, c.err) << vars;
 	}

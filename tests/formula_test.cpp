@@ -35,6 +35,25 @@ const Exact exact[] = {
 	{ 1, -0.0, 0x0000000000000000, "negative zero bend: +0" },
 	{ 1e-60, 1, 0x7ff0000000000000, "h^6 overflows a double (not an 80-bit register)" },
 	{ 1e300, -1e-300, 0x0000000000000000, "M / L underflows to -0, summ is +0" },
+
+	// Each changes its last bits when one product or sum is grouped
+	// otherwise than the formula writes it (2*h*h, being exact in
+	// binary, is the one grouping that no input tells apart).
+	{ 1, 0.75, 0x40976edd8ea0ea0f, "E * S * x as E * (S * x); M / L + summ as one sum of five" },
+	{ 25.890625, 219.328125, 0x410009c232b89d76, "A0: M/E * -2 * h^4 as M/E * (-2 * h^4)" },
+	{ 820.046875, 881.921875, 0x40adfb3f44ab400a, "A0: M/E * h^3 as M/E * (h^3)" },
+	{ 659.984375, 942.59375, 0x40ace27700783a99, "A0: M/E * 3 * h as M/E * (3 * h)" },
+	{ 75.703125, 75.0625, 0x408bcf69b51c5762, "A0: (p - q) + r as p - (q - r)" },
+	{ 89.375, 104.640625, 0x40a32830170bf67d, "A1: M/E * 3 * h as M/E * (3 * h)" },
+	{ 1, 5.5, 0x40c67f557e77e77f, "A1: M/E * 2 * h^6 as M/E * (2 * h^6)" },
+	{ 548.140625, 556.09375, 0x40bb1e4df0950843, "A1: (p + q) - r as p + (q - r)" },
+	{ 15, 5.25, 0x4085dba78ccab1a3, "A1: M/E * 6 * h^4 as M/E * (6 * h^4)" },
+	{ 8, 6.25, 0x40985ef30605feb8, "A2: f * (n / d) as (f * n) / d" },
+	{ 2, 7, 0x40bbc8f02d82d82d, "A2: M/E * 1.5 * h * h as 1.5 * M / E * h * h" },
+	{ 291.390625, 526.90625, 0x40b1396a5f3abc9b, "A3: (n * 2.5) / d as n * (2.5 / d)" },
+	{ 518.5, 443.875, 0x4095c79ea5420efb, "A3: M/E * h^4 as M/E * (h*h) * (h*h)" },
+	{ 1, 10, 0x40dd63d0295fad41, "summ: ((A0 + A1) + A2) + A3 as A0 + (A1 + A2) + A3" },
+	{ 1, 4.25, 0x40c0e2d916846846, "M / E replaced by S * x" },
 };
 
 TEST(FormulaExactBits, MatchStoredPatterns)

@@ -187,7 +187,7 @@ TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
 		} else {
 			read_until(rod_prompt_utf8);
 		}
-		ASSERT_TRUE(waiting());
+		EXPECT_TRUE(waiting());
 		for (int i = 0; i < 3; i++)
 			kill(pid_, SIGCONT);
 		EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
@@ -283,9 +283,7 @@ TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
 		{ { "LANG=ru_RU.EBCDIC-CYRILLIC" }, rod_prompt_utf8 },
 		{ { "LANG=ru_RU.ISO-10646/UCS2" }, rod_prompt_utf8 },
 		// Latin-1 cannot hold the prompt: the stored bytes go out.
-		{ { "LANG=de_DE.ISO-8859-1" },
-		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n" },
+		{ { "LANG=de_DE.ISO-8859-1" }, with_crlf(rod_prompt_cp1251) },
 	};
 	for (auto &c : cases) {
 		auto env = base_env();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// One digest of V's bits over many inputs, the same on every target: it
-// fails when a compiler option or an architecture changes how the formula
-// rounds (x87's 80-bit intermediates, a fused multiply-add).
+// V's bits over many inputs, the same on every target: they change when a
+// compiler option or an architecture changes how the formula rounds (x87's
+// 80-bit intermediates, a fused multiply-add).  One digest covers all the
+// inputs; a stored table of rows from each class of them says which
+// inputs broke, and how.
 
 #include "formula.h"
 
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,35 +68,114 @@ const double specials[] = {
 	std::numeric_limits<double>::quiet_NaN(),
 };
 
+// The inputs, by class: every pair of specials, then draws at everyday
+// magnitudes and at far ones (where the powers of h overflow or
+// underflow), each followed by two just beside the poles x = L and x = -L.
+struct Input {
+	const char *kind;
+	double L, x;
+};
+
+template <class Each>
+void for_each_input(Each each)
+{
+	for (double L : specials)
+		for (double x : specials)
+			each(Input { "specials", L, x });
+
+	std::mt19937_64 gen(1997);
+	for (int i = 0; i < 120000; i++) {
+		const bool far = i % 4 == 0;
+		double L = draw(gen, far ? 400 : 24);
+		double x = draw(gen, far ? 400 : 24);
+		each(Input { far ? "far magnitudes" : "everyday magnitudes", L, x });
+		double near = L + L * 0x1p-30;
+		each(Input { "near the poles", L, near });
+		each(Input { "near the poles", L, -near });
+	}
+}
+
+// NaN's sign and payload are the hardware's, and never printed.
+std::uint64_t canonical_bits(double v)
+{
+	return std::isnan(v) ? 0x7ff8000000000000u : bits(v);
+}
+
 // Stored from a build whose arithmetic is plain IEEE double.
 constexpr std::uint64_t expected_digest = 0xa3f476eb0e157912;
 
 TEST(Parity, DigestOfVIsTheSameOnEveryTarget)
 {
 	Digest digest;
-	for (double L : specials)
-		for (double x : specials)
-			digest.add(formula_v(L, x));
-
-	std::mt19937_64 gen(1997);
-	for (int i = 0; i < 120000; i++) {
-		// Mostly everyday magnitudes, some far enough out that the
-		// powers of h overflow or underflow.
-		int range = i % 4 == 0 ? 400 : 24;
-		double L = draw(gen, range);
-		double x = draw(gen, range);
-		digest.add(formula_v(L, x));
-		// Just beside the poles x = L and x = -L.
-		double near = L + L * 0x1p-30;
-		digest.add(formula_v(L, near));
-		digest.add(formula_v(L, -near));
-	}
+	for_each_input([&](const Input &in) { digest.add(formula_v(in.L, in.x)); });
 
 	char got[32];
 	std::snprintf(got, sizeof got, "0x%016llx",
 	    static_cast<unsigned long long>(digest.value()));
 	EXPECT_EQ(digest.value(), expected_digest)
-	    << "digest of " << digest.count() << " values: " << got;
+	    << "digest of " << digest.count() << " values: " << got
+	    << "; Parity.StoredRows names inputs that differ";
+}
+
+struct Row {
+	const char *kind;
+	std::uint64_t L, x, v;	// bits
+};
+
+// The first rows_per_kind inputs of each class, with V's bits from the
+// same build as the digest: made by Parity.DISABLED_PrintStoredRows.
+constexpr int rows_per_kind = 250;
+const Row stored_rows[] = {
+#include "parity_rows.inc"
+};
+
+std::string describe(const Row &row, std::uint64_t got)
+{
+	char line[256];
+	std::snprintf(line, sizeof line,
+	    "%s: L = %.17g (0x%016llx), x = %.17g (0x%016llx): "
+	    "V wanted 0x%016llx, got 0x%016llx\n", row.kind,
+	    from_bits(row.L), static_cast<unsigned long long>(row.L),
+	    from_bits(row.x), static_cast<unsigned long long>(row.x),
+	    static_cast<unsigned long long>(row.v),
+	    static_cast<unsigned long long>(got));
+	return line;
+}
+
+TEST(Parity, StoredRows)
+{
+	int wrong = 0;
+	std::string first;
+	for (const Row &row : stored_rows) {
+		const std::uint64_t got =
+		    canonical_bits(formula_v(from_bits(row.L), from_bits(row.x)));
+		if (got != row.v && ++wrong <= 10)
+			first += describe(row, got);
+	}
+	EXPECT_EQ(wrong, 0) << "of " << std::size(stored_rows) << " rows, the first:\n"
+			    << first;
+}
+
+// The rows above, as they are to be stored after a deliberate change of
+// the formula: --gtest_also_run_disabled_tests --gtest_filter=*PrintStored*.
+TEST(Parity, DISABLED_PrintStoredRows)
+{
+	std::vector<std::string> printed;
+	int taken[4] = {};
+	const char *kinds[] = { "specials", "everyday magnitudes", "far magnitudes",
+		"near the poles" };
+	for_each_input([&](const Input &in) {
+		int k = 0;
+		while (std::strcmp(kinds[k], in.kind) != 0)
+			k++;
+		if (k != 0 && taken[k] >= rows_per_kind)
+			return;
+		taken[k]++;
+		std::printf("{ \"%s\", 0x%016llx, 0x%016llx, 0x%016llx },\n", in.kind,
+		    static_cast<unsigned long long>(bits(in.L)),
+		    static_cast<unsigned long long>(bits(in.x)),
+		    static_cast<unsigned long long>(canonical_bits(formula_v(in.L, in.x))));
+	});
 }
 
 } // namespace

@@ -32,23 +32,14 @@ TEST(Driver, ReadsEachPromptBeforeItAnswers)
 	close(in[0]);
 	close(out[1]);
 	std::string seen;
-	auto read_until = [&](const std::string &want) {
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (seen.find(want) == std::string::npos
-		    && std::chrono::steady_clock::now() < deadline) {
-			pollfd p = { out[0], POLLIN, 0 };
-			char buf[256];
-			ssize_t n;
-			if (poll(&p, 1, 100) > 0 && (n = read(out[0], buf, sizeof buf)) > 0)
-				seen.append(buf, n);
-		}
-		return seen.find(want) != std::string::npos;
-	};
-	EXPECT_TRUE(read_until(rod_prompt_cp1251)) << "the first question, before its answer";
+	EXPECT_TRUE(read_until(out[0], seen, rod_prompt_cp1251))
+	    << "the first question, before its answer";
 	EXPECT_EQ(write(in[1], "1\n", 2), 2);
-	EXPECT_TRUE(read_until(bend_prompt_cp1251)) << "the second question, before its answer";
+	EXPECT_TRUE(read_until(out[0], seen, bend_prompt_cp1251))
+	    << "the second question, before its answer";
 	EXPECT_EQ(write(in[1], "0.5\n", 4), 4);
-	EXPECT_TRUE(read_until("V = 999.92\n")) << "the answer, with the input still open";
+	EXPECT_TRUE(read_until(out[0], seen, "V = 999.92\n"))
+	    << "the answer, with the input still open";
 	close(in[1]);
 	int status = -1;
 	waitpid(pid, &status, 0);
@@ -120,8 +111,8 @@ TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 			for (int run = 0; run < runs; run++) {
 				long peak = 0;
 				Child r = run_measured(input, peak);
-				ASSERT_TRUE(WIFEXITED(r.status)) << c.what;
-				EXPECT_EQ(WEXITSTATUS(r.status), 0) << c.what;
+				EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
+				    << c.what << ": status " << r.status;
 				EXPECT_EQ(r.out, prompts + "V = " + c.value + "\n") << c.what;
 				EXPECT_EQ(r.err, "") << c.what;
 				ASSERT_GT(peak, 0) << "GNU time (/usr/bin/time) measures the peak";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "dialogue.h"
+#include "prompts.h"
+#include "runner/texts.h"
 #ifdef _WIN32
 #include "console_windows.h"
 #else
@@ -10,6 +11,8 @@
 
 #ifndef _WIN32
 #include <iconv.h>
+#else
+#include <windows.h>
 #endif
 
 #include <clocale>
@@ -17,6 +20,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// The bytes the tests expect are the program's: one changed without the
+// other fails here, not in every test of the program's output.
+TEST(StoredTexts, AreTheOnesTheTestsExpect)
+{
+	EXPECT_EQ(rod_prompt, rod_prompt_cp1251);
+	EXPECT_EQ(bend_prompt, bend_prompt_cp1251);
+}
+
+} // namespace
 
 #ifndef _WIN32
 
@@ -42,9 +57,10 @@ TEST(FromCp1251, ConvertsPromptsForTheTerminal)
 	const struct {
 		const char *cp1251, *codeset, *want;
 	} cases[] = {
-		{ rod_prompt, "UTF-8", "Введите длину стержня\n" },
-		{ bend_prompt, "UTF-8", "Введите длину изгиба\n" },
-		{ bend_prompt, "utf8", "Введите длину изгиба\n" },
+		{ rod_prompt, "UTF-8", rod_prompt_text.c_str() },
+		{ bend_prompt, "UTF-8", bend_prompt_text.c_str() },
+		{ bend_prompt, "utf8", bend_prompt_text.c_str() },
+		{ press_any_key, "UTF-8", pause_text.c_str() },
 		{ bend_prompt, "KOI8-R",
 		    "\xF7\xD7\xC5\xC4\xC9\xD4\xC5 \xC4\xCC\xC9\xCE\xD5 "
 		    "\xC9\xDA\xC7\xC9\xC2\xC1\n" },
@@ -184,12 +200,22 @@ TEST(RussianLocale, SelectionSucceedsWhereTheTestsBuiltIt)
 
 namespace {
 
+// The tests' UTF-8 text as UTF-16, by Windows' own converter.
+std::wstring utf16(const std::string &utf8)
+{
+	std::wstring wide(utf8.size(), L'\0');
+	const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+	    static_cast<int>(utf8.size()), &wide[0], static_cast<int>(wide.size()));
+	wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+	return wide;
+}
+
 // What a Windows console is handed: UTF-16 from Windows-1251, with the
 // CR LF that text mode would have made of each line end.
 TEST(ConsoleText, Utf16WithCrLf)
 {
-	EXPECT_EQ(console_text(rod_prompt), L"Введите длину стержня\r\n");
-	EXPECT_EQ(console_text(bend_prompt), L"Введите длину изгиба\r\n");
+	EXPECT_EQ(console_text(rod_prompt), utf16(with_crlf(rod_prompt_text)));
+	EXPECT_EQ(console_text(bend_prompt), utf16(with_crlf(bend_prompt_text)));
 	EXPECT_EQ(console_text("V = 999.92\n"), L"V = 999.92\r\n");
 	EXPECT_EQ(console_text(""), L"");
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "texts.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +27,11 @@
 #include <vector>
 
 // What a UTF-8 terminal shows, its line ends made CR LF by the terminal.
-inline const std::string rod_prompt_utf8 = "Введите длину стержня\r\n";
-inline const std::string bend_prompt_utf8 = "Введите длину изгиба\r\n";
-inline const std::string pause_utf8 = "Для продолжения нажмите любую клавишу . . . ";
+inline const std::string rod_prompt_utf8 = with_crlf(rod_prompt_text);
+inline const std::string bend_prompt_utf8 = with_crlf(bend_prompt_text);
+inline const std::string pause_utf8 = pause_text;
 
 // What a file or a pipe gets: the stored Windows-1251 bytes.
-inline const std::string rod_prompt_cp1251 =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\n";
-inline const std::string bend_prompt_cp1251 =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-    "\xE8\xE7\xE3\xE8\xE1\xE0\n";
 inline const std::string prompts = rod_prompt_cp1251 + bend_prompt_cp1251;
 
 // Nothing of the caller's environment but where ctest built the locales:
@@ -93,6 +89,38 @@ inline char process_state(pid_t pid)
 	buf[n] = '\0';
 	const char *paren = std::strrchr(buf, ')');
 	return paren != nullptr && paren[1] == ' ' ? paren[2] : '?';
+}
+
+// What fd gives within ms, added to seen: false once nothing more can
+// come (end of file, or a terminal whose last program has gone, which
+// poll() reports at once; the time is waited all the same).
+inline bool read_some(int fd, std::string &seen, int ms)
+{
+	pollfd p = { fd, POLLIN, 0 };
+	if (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+		char buf[4096];
+		ssize_t n = read(fd, buf, sizeof buf);
+		if (n > 0) {
+			seen.append(buf, static_cast<std::size_t>(n));
+			return true;
+		}
+	}
+	if (p.revents & (POLLHUP | POLLERR)) {
+		usleep(static_cast<useconds_t>(ms) * 1000);
+		return false;
+	}
+	return true;
+}
+
+// Reads fd into seen until want is among it, or 10 seconds have passed;
+// whether it came.
+inline bool read_until(int fd, std::string &seen, const std::string &want)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (seen.find(want) == std::string::npos
+	    && std::chrono::steady_clock::now() < deadline)
+		read_some(fd, seen, 100);
+	return seen.find(want) != std::string::npos;
 }
 
 // Whether the process is in the system call numbered call (SYS_write: held
@@ -186,15 +214,11 @@ protected:
 	// Everything rod writes until `want` has appeared, or 10 seconds.
 	std::string read_until(const std::string &want)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (seen_.find(want) == std::string::npos
-		    && std::chrono::steady_clock::now() < deadline)
-			read_some(100);
-		auto end = seen_.find(want);
-		if (end == std::string::npos)
+		if (!::read_until(master_, seen_, want))
 			return std::exchange(seen_, {});
-		std::string got = seen_.substr(0, end + want.size());
-		seen_.erase(0, end + want.size());
+		const auto end = seen_.find(want) + want.size();
+		std::string got = seen_.substr(0, end);
+		seen_.erase(0, end);
 		return got;
 	}
 
@@ -263,17 +287,7 @@ protected:
 
 	void read_some(int ms)
 	{
-		pollfd p = { master_, POLLIN, 0 };
-		if (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
-			char buf[4096];
-			ssize_t n = read(master_, buf, sizeof buf);
-			if (n > 0)
-				seen_.append(buf, n);
-		} else if (p.revents & (POLLHUP | POLLERR)) {
-			// The terminal's last program has gone: nothing more
-			// comes, and poll() says so at once.
-			usleep(static_cast<useconds_t>(ms) * 1000);
-		}
+		::read_some(master_, seen_, ms);
 	}
 
 	pid_t pid_ = -1;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include "texts.h"
+
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -26,14 +28,9 @@ extern char **environ;
 
 namespace {
 
-// The two questions exactly as a file or pipe must get them: Windows-1251,
-// written here from their byte values rather than taken from the program.
-const std::string rod_prompt =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xF1\xF2"
-    "\xE5\xF0\xE6\xED\xFF\x0A";
-const std::string bend_prompt =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xE8\xE7"
-    "\xE3\xE8\xE1\xE0\x0A";
+// The two questions exactly as a file or pipe must get them.
+const std::string &rod_prompt = rod_prompt_cp1251;
+const std::string &bend_prompt = bend_prompt_cp1251;
 
 struct Case {
 	int line;
@@ -189,17 +186,6 @@ std::string shown(const std::string &s)
 			std::snprintf(buf, sizeof buf, "\\x%02X", c);
 			o += buf;
 		}
-	}
-	return o;
-}
-
-std::string with_crlf(const std::string &s)
-{
-	std::string o;
-	for (char c : s) {
-		if (c == '\n')
-			o += '\r';
-		o += c;
 	}
 	return o;
 }

@@ -2,8 +2,8 @@
 // Runs the program on a pseudo-terminal, as a person at a console would,
 // and checks what the screen shows:
 //
-//	run_on_terminal [--stdout FILE | --stdin-pipe | --ends STATUS TEXT]
-//	    [NAME=VALUE ...] -- PROGRAM [ARG...]
+//	run_on_terminal [--stdout FILE | --stdin-pipe | --ends STATUS TEXT |
+//	    --relay-log FILE] [NAME=VALUE ...] -- PROGRAM [ARG...]
 //
 // The program, with the environment given added to this one's, must show
 // both questions as readable Russian in UTF-8, take "1" and "0.5" typed as
@@ -20,10 +20,18 @@
 // rod` at a console): the screen must show the questions and V as
 // readable Russian, and the program must end of itself with status 0.
 //
+// With --relay-log, the run is as without options, and FILE, Wine's log of
+// the calls between modules (WINEDEBUG=+relay) that the program writes,
+// must show each question, and the result line, handed to WriteConsoleW
+// whole, with its CR LF: a C runtime that converts bytes for the console
+// writes one character a call.
+//
 // With --ends, the answers typed, the program must end of itself with
 // STATUS, having shown TEXT and no other message of rod's (`rod > NUL`,
 // whose output is nowhere, or rod.exe with an output it cannot write,
 // which has nothing to wait over).
+
+#include "texts.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -177,7 +185,11 @@ int main(int argc, char **argv)
 	const char *output_file = nullptr;
 	bool input_piped = false;
 	const char *end_status = nullptr, *end_text = nullptr;
-	if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
+	const char *relay_log = nullptr;
+	if (i + 1 < argc && std::strcmp(argv[i], "--relay-log") == 0) {
+		relay_log = argv[i + 1];
+		i += 2;
+	} else if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
 		output_file = argv[i + 1];
 		i += 2;
 	} else if (i + 2 < argc && std::strcmp(argv[i], "--ends") == 0) {
@@ -192,7 +204,8 @@ int main(int argc, char **argv)
 		env.emplace_back(argv[i]);
 	if (i + 1 >= argc) {
 		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe "
-			     "| --ends STATUS TEXT] [NAME=VALUE ...] -- PROGRAM [ARG...]\n";
+			     "| --ends STATUS TEXT | --relay-log FILE] [NAME=VALUE ...] "
+			     "-- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<char *> envp;
@@ -240,13 +253,8 @@ int main(int argc, char **argv)
 		std::ifstream file(output_file, std::ios::binary);
 		const std::string got((std::istreambuf_iterator<char>(file)),
 		    std::istreambuf_iterator<char>());
-		// The questions in Windows-1251, from their byte values.
-		const std::string want =
-		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-		    "\xF1\xF2\xE5\xF0\xE6\xED\xFF\r\n"
-		    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xE4\xEB\xE8\xED\xF3 "
-		    "\xE8\xE7\xE3\xE8\xE1\xE0\r\n"
-		    "V = 999.92\r\n";
+		const std::string want = with_crlf(rod_prompt_cp1251
+		    + bend_prompt_cp1251 + "V = 999.92\n");
 		if (got != want)
 			return fail("the file holds " + std::to_string(got.size())
 			    + " bytes that are not the questions and V = 999.92");
@@ -286,7 +294,7 @@ int main(int argc, char **argv)
 		if (write(answers[1], typed, sizeof typed - 1) != sizeof typed - 1)
 			std::perror("write");
 		// Kept open: a pause would wait on it, not meet its end.
-		if (!shown("Введите длину стержня\nВведите длину изгиба\nV = 999.92\n", 60))
+		if (!shown(rod_prompt_text + bend_prompt_text + "V = 999.92\n", 60))
 			return fail("not both questions and V = 999.92 in readable Russian");
 		const int status = exit_status();
 		close(answers[1]);
@@ -304,10 +312,10 @@ int main(int argc, char **argv)
 	}
 
 	// An emulator's first start can take a while.
-	if (!shown("Введите длину стержня\n", 60))
+	if (!shown(rod_prompt_text, 60))
 		return fail("the rod's length is not asked for in readable Russian");
 	type("1\r");
-	if (!shown("Введите длину изгиба\n", 20))
+	if (!shown(bend_prompt_text, 20))
 		return fail("the bend's length is not asked for in readable Russian");
 	type("0.5\r");
 	const std::string result = "V = 999.92\n";
@@ -338,7 +346,23 @@ int main(int argc, char **argv)
 	const int status = exit_status();
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
 		return fail("a key did not end it with status 0");
-	std::cout << "ok    on a terminal: both questions, V = 999.92, and the wait\n"
+	if (relay_log != nullptr) {
+		std::ifstream log(relay_log);
+		std::string calls, line;
+		while (std::getline(log, line))
+			if (line.find("Call KERNEL32.WriteConsoleW(") != std::string::npos)
+				calls += line + "\n";
+		for (const std::string &text : { rod_prompt_text, bend_prompt_text,
+		    std::string("V = 999.92\n") }) {
+			char units[16];
+			std::snprintf(units, sizeof units, ",%08zx,", utf16_units(text));
+			if (calls.find(units) == std::string::npos)
+				return fail("no WriteConsoleW of " + std::string(units + 1, 8)
+				    + " UTF-16 units, for \"" + text + "\", among:\n" + calls);
+		}
+	}
+	std::cout << "ok    on a terminal: both questions, V = 999.92, and the wait"
+		  << (relay_log != nullptr ? ", each line written whole" : "") << "\n"
 		  << "1 passed, 0 failed\n";
 	return 0;
 }
