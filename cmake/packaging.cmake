@@ -49,8 +49,9 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 ${file_mode})
   install(FILES ${packaging}/lintian-overrides RENAME rod
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides ${file_mode})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/copyright
-    ${PROJECT_BINARY_DIR}/changelog.gz
+  # What a user of the package reads beside the manual pages; README.md is
+  # the developers'.
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode})
 endif()
 

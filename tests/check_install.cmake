@@ -29,7 +29,6 @@ if(NLS)
   set(catalogue share/locale/ru/LC_MESSAGES/rod.mo)
 endif()
 foreach(file bin/rod share/man/man1/rod.1.gz share/man/ru/man1/rod.1.gz
-             share/doc/rod/README.md
              share/doc/rod/copyright share/doc/rod/changelog.gz
              ${catalogue})
   if(NOT EXISTS ${root}/${file})

@@ -66,10 +66,13 @@ if(GENERATOR STREQUAL "DEB")
     set(catalogue usr/share/locale/ru/LC_MESSAGES/rod.mo)
   endif()
   foreach(f usr/bin/rod usr/share/man/man1/rod.1.gz usr/share/man/ru/man1/rod.1.gz
-            ${catalogue} usr/share/doc/rod/README.md
+            ${catalogue}
             usr/share/doc/rod/copyright usr/share/doc/rod/changelog.gz)
     require("${files}" " \\./${f}\n" "files")
   endforeach()
+  if(files MATCHES "README")
+    message(FATAL_ERROR "the .deb ships a README, which is for developers:\n${files}")
+  endif()
   # Whatever the builder's umask: directories 755, files 644, rod 755.
   string(REGEX MATCHALL "\n[^\n]+" entries "\n${files}")
   foreach(entry IN LISTS entries)
