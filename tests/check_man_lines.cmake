@@ -8,6 +8,13 @@
 # in C.UTF-8, which every glibc has.
 set(nbsp " ")	# U+00A0, as mandoc writes \~
 set(ascii_or_nbsp "([ -~]|${nbsp})*")
+set("a line starts with a dash" "\n[ \t]*(—|–)[^\n]*")
+set("a variable starts a line" "\n[ \t]*[Lx][.;,][^\n]*")
+set("a word is broken at its hyphen" "[^\n]*[a-z]-\n")
+set("a literal holds a no-break space"
+  "(‘|«)${ascii_or_nbsp}${nbsp}${ascii_or_nbsp}(’|»)")
+set(rules "a line starts with a dash" "a variable starts a line"
+  "a word is broken at its hyphen" "a literal holds a no-break space")
 foreach(width RANGE 50 100 5)
   execute_process(COMMAND ${MANDOC} -T utf8 -O width=${width} ${PAGE}
     COMMAND env LC_ALL=C.UTF-8 sed "s/.\\x08//g"
@@ -15,22 +22,12 @@ foreach(width RANGE 50 100 5)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "mandoc failed on ${PAGE}")
   endif()
-  string(REGEX MATCH "\n[ \t]*(—|–)[^\n]*" line "${text}")
-  if(line)
-    message(FATAL_ERROR "at width ${width}, a line starts with a dash:${line}")
-  endif()
-  string(REGEX MATCH "\n[ \t]*[Lx][.;,][^\n]*" line "${text}")
-  if(line)
-    message(FATAL_ERROR "at width ${width}, a variable starts a line:${line}")
-  endif()
-  string(REGEX MATCH "[^\n]*[a-z]-\n" line "${text}")
-  if(line)
-    message(FATAL_ERROR "at width ${width}, a word is broken at its hyphen: ${line}")
-  endif()
-  string(REGEX MATCH "(‘|«)${ascii_or_nbsp}${nbsp}${ascii_or_nbsp}(’|»)" literal "${text}")
-  if(literal)
-    message(FATAL_ERROR "at width ${width}, a no-break space in ${literal}")
-  endif()
+  foreach(rule IN LISTS rules)
+    string(REGEX MATCH "${${rule}}" found "${text}")
+    if(found)
+      message(FATAL_ERROR "at width ${width}, ${rule}: ${found}")
+    endif()
+  endforeach()
 endforeach()
 
 execute_process(COMMAND ${MANDOC} -T utf8 -O width=60 ${PAGE}

@@ -166,6 +166,27 @@ int exit_status()
 	return -1;
 }
 
+// Both answers typed once the console is up, and the program must end of
+// itself with exit status want: null, or what it did instead.
+const char *answer_and_end(int want)
+{
+	// An emulator's first start can take a while.
+	if (!console_ready(60))
+		return "the console never took the terminal";
+	type("1\r");
+	type("0.5\r");
+	const int status = exit_status();
+	if (status == -1)
+		return "waited for a key";
+	if (!WIFEXITED(status) || WEXITSTATUS(status) != want) {
+		static std::string ended;
+		ended = "ended with status " + std::to_string(status)
+		    + ", not exit " + std::to_string(want);
+		return ended.c_str();
+	}
+	return nullptr;
+}
+
 int fail(const std::string &why)
 {
 	std::cout << "FAIL  " << why << "\n      screen: \"" << screen << "\"\n";
@@ -240,16 +261,8 @@ int main(int argc, char **argv)
 	}
 
 	if (output_file != nullptr) {
-		// An emulator's first start can take a while.
-		if (!console_ready(60))
-			return fail("the console never took the terminal");
-		type("1\r");
-		type("0.5\r");
-		const int status = exit_status();
-		if (status == -1)
-			return fail("waited for a key with its output in a file");
-		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-			return fail("ended with status " + std::to_string(status));
+		if (const char *why = answer_and_end(0))
+			return fail(std::string(why) + ", with its output in a file");
 		std::ifstream file(output_file, std::ios::binary);
 		const std::string got((std::istreambuf_iterator<char>(file)),
 		    std::istreambuf_iterator<char>());
@@ -265,16 +278,8 @@ int main(int argc, char **argv)
 	}
 
 	if (end_status != nullptr) {
-		if (!console_ready(60))
-			return fail("the console never took the terminal");
-		type("1\r");
-		type("0.5\r");
-		const int status = exit_status();
-		if (status == -1)
-			return fail("waited for a key with nothing to wait over");
-		if (!WIFEXITED(status) || WEXITSTATUS(status) != std::atoi(end_status))
-			return fail("ended with status " + std::to_string(status)
-			    + ", not exit " + end_status);
+		if (const char *why = answer_and_end(std::atoi(end_status)))
+			return fail(why);
 		if (!shown(end_text, 1))
 			return fail(std::string("did not say \"") + end_text + "\"");
 		const std::string rest = screen.substr(screen.find(end_text)
