@@ -174,6 +174,38 @@ TEST_F(OnTerminal, CtrlZWithoutAShellWhileALengthIsTypedAsksAgain)
 	}
 }
 
+// A Ctrl-Z between the wait that saw the answer and the read that takes it
+// (each read held back by a preloaded shim): the terminal drops the
+// answer, and rod must not then block in a read with the stop held off.
+TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
+{
+	auto env = utf8_env();
+	env.push_back("LD_PRELOAD=" ROD_SLOW_READ);
+	env.push_back("ROD_SLOW_READ_MS=400");
+	// The sanitizers' runtime must come first unless told otherwise.
+	bool asan = false;
+	for (auto &e : env)
+		if (e.rfind("ASAN_OPTIONS=", 0) == 0) {
+			e += ":verify_asan_link_order=0";
+			asan = true;
+		}
+	if (!asan)
+		env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+	start(env);
+	read_until(rod_prompt_utf8);
+	type("12\x04");
+	EXPECT_EQ(read_until("12"), "12");
+	usleep(150000);		// rod is in its held read
+	type("\x1a");
+	EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
+	    << "asked again at once, not after the next line";
+	type("3\n");
+	EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
+	type("0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8);
+	expect_a_key_ends_it();
+}
+
 // SIGCONT from anyone but a shell resuming a Ctrl-Z (`kill -CONT`, a
 // debugger) asks nothing again, and the read or the wait goes on.
 TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)

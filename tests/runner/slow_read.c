@@ -1,0 +1,23 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * Preloaded into rod by a test (LD_PRELOAD): each read of a terminal waits
+ * ROD_SLOW_READ_MS milliseconds first, so that the test can type a key
+ * between the wait that saw input and the read that takes it.
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+ssize_t read(int fd, void *buf, size_t size)
+{
+	static ssize_t (*real_read)(int, void *, size_t);
+	if (real_read == NULL)
+		real_read = (ssize_t (*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
+	const char *ms = getenv("ROD_SLOW_READ_MS");
+	struct termios modes;
+	if (ms != NULL && tcgetattr(fd, &modes) == 0)
+		usleep((useconds_t)atoi(ms) * 1000);
+	return real_read(fd, buf, size);
+}
