@@ -15,6 +15,19 @@ set(ROD_PACKAGE_MAINTAINER "rod developers <rod-maintainers@example.org>"
   CACHE STRING "Who a package names as its maintainer")
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
+# The notices (CMakeLists.txt) are made first by every install of them,
+# CPack's among them; an input of the link map that the table cannot
+# place fails it there.  They are a component of their own, so that the
+# tests can install the program alone (--component Unspecified) in a
+# build whose notices cannot be made, such as a --coverage one.
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${PROJECT_BINARY_DIR}\"
+                          --target notices --config \"$<CONFIG>\"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR \"the notices of what is linked into rod could not be made\")
+  endif()" COMPONENT notices)
+
 if(WIN32)
   # The readme for Windows users; LICENSE.txt is made from rod.exe's link
   # map once it is linked (CMakeLists.txt).
@@ -24,8 +37,9 @@ if(WIN32)
   rod_write_windows_text(${PROJECT_BINARY_DIR}/README.txt "${readme}")
 
   install(PROGRAMS ${ROD_SHIPPED_EXE} DESTINATION . ${program_mode})
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
-    DESTINATION . ${file_mode})
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . ${file_mode})
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION . ${file_mode}
+    COMPONENT notices)
 else()
   # The manual pages, English and Russian, and the changelog, with the
   # version and the date filled in, compressed as Debian wants them:
@@ -51,8 +65,10 @@ else()
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides ${file_mode})
   # What a user of the package reads beside the manual pages; README.md is
   # the developers'.
-  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode})
+  install(FILES ${PROJECT_BINARY_DIR}/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode} COMPONENT notices)
 endif()
 
 # Values reach CPackConfig.cmake as they stand here: the ignore patterns'
@@ -154,3 +170,4 @@ add_custom_target(release
           -P ${PROJECT_SOURCE_DIR}/cmake/bom.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)
+add_dependencies(release notices)
