@@ -47,7 +47,8 @@ else()
   include(${PROJECT_SOURCE_DIR}/cmake/cyrillic.cmake)
   configure_file(${PROJECT_SOURCE_DIR}/rod.1.in man/rod.1 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/rod.ru.1.in man/ru/rod.1 @ONLY)
-  configure_file(${packaging}/changelog.in changelog @ONLY)
+  rod_write_changelog(${PROJECT_SOURCE_DIR}/NEWS "${ROD_PACKAGE_MAINTAINER}"
+    ${PROJECT_BINARY_DIR}/changelog)
   foreach(file man/rod.1 man/ru/rod.1 changelog)
     execute_process(COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${file}
       OUTPUT_FILE ${PROJECT_BINARY_DIR}/${file}.gz RESULT_VARIABLE status)

@@ -1,50 +1,71 @@
 # SPDX-License-Identifier: MIT
-# The release's date, kept once beside its version, and the forms of it
-# that the manual pages, the changelog, rod.exe's version resource and the
-# packages' time stamps need.
-set(ROD_RELEASE_DATE 2026-12-22)
+# The release's version and date, from the top entry of NEWS, the one
+# history, and the forms of the date that the manual pages, the changelog,
+# rod.exe's version resource and the packages' time stamps need.  Included
+# before project(), which takes the version.
 
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date "${ROD_RELEASE_DATE}")
-math(EXPR year "${CMAKE_MATCH_1}")
-math(EXPR month "${CMAKE_MATCH_2}")
-math(EXPR day "${CMAKE_MATCH_3}")
-set(ROD_RELEASE_YEAR ${year})
+# The entries of the history in news (a file), newest first, each as
+# "version|date|text", the text's lines joined by "\n".
+function(rod_news_entries news out)
+  file(STRINGS ${news} lines)
+  set(entries "")
+  set(entry "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\* rod ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+      if(entry)
+        list(APPEND entries "${entry}")
+      endif()
+      set(entry "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|")
+    elseif(entry AND NOT line STREQUAL "")
+      string(APPEND entry "${line}\\n")
+    endif()
+  endforeach()
+  if(entry)
+    list(APPEND entries "${entry}")
+  endif()
+  if(NOT entries)
+    message(FATAL_ERROR "${news} has no entry \"* rod VERSION (YYYY-MM-DD)\"")
+  endif()
+  set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
 
-# Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar,
-# years from 0 on), by the usual shift of the year's start to March.
-if(month LESS_EQUAL 2)
-  math(EXPR y "${year} - 1")
-  math(EXPR m "${month} + 9")
-else()
-  set(y ${year})
-  math(EXPR m "${month} - 3")
+# date (YYYY-MM-DD, taken at 00:00 UTC) in the given `date` format.
+function(rod_date_as date format out)
+  execute_process(COMMAND env LC_ALL=C date -u -d "${date}" "${format}"
+    OUTPUT_VARIABLE text OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR text STREQUAL "")
+    message(FATAL_ERROR "date cannot read the release date ${date}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The Debian changelog of every entry of news into file, signed by
+# maintainer.
+function(rod_write_changelog news maintainer file)
+  rod_news_entries(${news} entries)
+  set(changelog "")
+  foreach(entry IN LISTS entries)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 version)
+    list(GET fields 1 date)
+    list(GET fields 2 text)
+    string(REPLACE "\\n" "\n" text "${text}")
+    rod_date_as(${date} -R signed)
+    string(APPEND changelog "rod (${version}) unstable; urgency=medium\n\n"
+      "${text}\n -- ${maintainer}  ${signed}\n\n")
+  endforeach()
+  string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
+  file(WRITE ${file} "${changelog}")
+endfunction()
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  rod_news_entries(${CMAKE_CURRENT_LIST_DIR}/../NEWS entries)
+  list(GET entries 0 top)
+  string(REPLACE "|" ";" top "${top}")
+  list(GET top 0 ROD_VERSION)
+  list(GET top 1 ROD_RELEASE_DATE)
+  rod_date_as(${ROD_RELEASE_DATE} +%s ROD_RELEASE_EPOCH)
+  rod_date_as(${ROD_RELEASE_DATE} +%Y ROD_RELEASE_YEAR)
+  rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)	# the manual's footer
+  rod_date_as(${ROD_RELEASE_DATE} +%d.%m.%Y ROD_RELEASE_DATE_RU)	# the Windows readme's
 endif()
-math(EXPR era "${y} / 400")
-math(EXPR yoe "${y} - ${era} * 400")
-math(EXPR doy "(153 * ${m} + 2) / 5 + ${day} - 1")
-math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
-math(EXPR days "${era} * 146097 + ${doe} - 719468")
-math(EXPR ROD_RELEASE_EPOCH "${days} * 86400")
-
-math(EXPR weekday "(${days} + 4) % 7")	# 1970-01-01 was a Thursday
-set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-list(GET weekdays ${weekday} wd)
-math(EXPR mi "${month} - 1")
-set(en_months January February March April May June July August September
-  October November December)
-list(GET en_months ${mi} en_month)
-string(SUBSTRING "${en_month}" 0 3 mon)
-if(day LESS 10)
-  set(dd 0${day})
-else()
-  set(dd ${day})
-endif()
-
-set(ROD_RELEASE_DATE_EN "${en_month} ${day}, ${year}")	# the manual's footer
-if(month LESS 10)
-  set(mm 0${month})
-else()
-  set(mm ${month})
-endif()
-set(ROD_RELEASE_DATE_RU "${dd}.${mm}.${year}")	# the Windows readme's
-set(ROD_RELEASE_DATE_RFC2822 "${wd}, ${dd} ${mon} ${year} 00:00:00 +0000")
