@@ -153,7 +153,17 @@ install(CODE [[
 
 # One command for a release: the packages of this build, and beside them
 # an SPDX document for each and SHA256SUMS over all.  cpack builds what it
-# installs first.
+# installs first.  A .deb is made only of the build machine's own
+# programs, whose libraries dpkg-shlibdeps can find; a cross build for
+# Linux (aarch64) makes none, and says so.
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+  add_custom_target(release
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "release: a cross build for ${CMAKE_SYSTEM_NAME} makes no packages; a .deb of rod is made on the machine it is for"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+  return()
+endif()
 if(WIN32)
   set(release_packages "rod-${PROJECT_VERSION}-win32.zip")
   set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP)
