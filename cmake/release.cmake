@@ -29,6 +29,14 @@ function(rod_news_entries news out)
   set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
 
+# The version, the date and the text of one entry.
+macro(rod_news_fields entry version date text)
+  string(REPLACE "|" ";" rod_fields "${entry}")
+  list(GET rod_fields 0 ${version})
+  list(GET rod_fields 1 ${date})
+  list(GET rod_fields 2 ${text})
+endmacro()
+
 # date (YYYY-MM-DD, taken at 00:00 UTC) in the given `date` format.
 function(rod_date_as date format out)
   execute_process(COMMAND env LC_ALL=C date -u -d "${date}" "${format}"
@@ -45,10 +53,7 @@ function(rod_write_changelog news maintainer file)
   rod_news_entries(${news} entries)
   set(changelog "")
   foreach(entry IN LISTS entries)
-    string(REPLACE "|" ";" fields "${entry}")
-    list(GET fields 0 version)
-    list(GET fields 1 date)
-    list(GET fields 2 text)
+    rod_news_fields("${entry}" version date text)
     string(REPLACE "\\n" "\n" text "${text}")
     rod_date_as(${date} -R signed)
     string(APPEND changelog "rod (${version}) unstable; urgency=medium\n\n"
@@ -61,9 +66,7 @@ endfunction()
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   rod_news_entries(${CMAKE_CURRENT_LIST_DIR}/../NEWS entries)
   list(GET entries 0 top)
-  string(REPLACE "|" ";" top "${top}")
-  list(GET top 0 ROD_VERSION)
-  list(GET top 1 ROD_RELEASE_DATE)
+  rod_news_fields("${top}" ROD_VERSION ROD_RELEASE_DATE top_text)
   rod_date_as(${ROD_RELEASE_DATE} +%s ROD_RELEASE_EPOCH)
   rod_date_as(${ROD_RELEASE_DATE} +%Y ROD_RELEASE_YEAR)
   rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)	# the manual's footer
