@@ -59,10 +59,10 @@ sigset_t job_signals()
 	return set;
 }
 
-// As take() found it, the mask that the wait lets Ctrl-Z in with.  Kept
-// out everywhere else, a SIGCONT that continues rod after its own stop
-// waits to be seen; let in, with its default action, it is gone.
-sigset_t mask_before;
+// The mask as take() found it, and the one the wait lets Ctrl-Z in with.
+// Kept out everywhere else, a SIGCONT that continues rod after its own
+// stop waits to be seen; let in, with its default action, it is gone.
+sigset_t mask_before, wait_mask;
 struct sigaction previous[NSIG];
 bool taken[NSIG];
 
@@ -86,8 +86,9 @@ void take()
 {
 	const sigset_t job = job_signals();
 	sigprocmask(SIG_BLOCK, &job, &mask_before);
-	sigdelset(&mask_before, SIGTSTP);
-	sigdelset(&mask_before, SIGCONT);
+	wait_mask = mask_before;
+	sigdelset(&wait_mask, SIGTSTP);
+	sigdelset(&wait_mask, SIGCONT);
 
 	for (int sig : fatal_signals)
 		take(sig, restore_modes_and_die, SA_RESETHAND);
@@ -147,7 +148,7 @@ bool wait_for_input()
 	FD_SET(STDIN_FILENO, &ready);
 	// An error other than a signal is the read's to tell.
 	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr,
-	    &mask_before) >= 0 || errno != EINTR;
+	    &wait_mask) >= 0 || errno != EINTR;
 }
 
 // POSIX has a signal that the new mask lets in delivered before
@@ -155,7 +156,7 @@ bool wait_for_input()
 void let_in_pending()
 {
 	sigset_t blocked;
-	sigprocmask(SIG_SETMASK, &mask_before, &blocked);
+	sigprocmask(SIG_SETMASK, &wait_mask, &blocked);
 	sigprocmask(SIG_SETMASK, &blocked, nullptr);
 }
 
