@@ -6,8 +6,10 @@
 #    "debian", the .deb's copyright file in the Debian copyright format;
 #  - TABLE: what was found, for the bills of materials and the .deb's
 #    Static-Built-Using, as a script to include: ROD_LINKED_COMPONENTS,
-#    and for each component C, ROD_LINKED_C_VERSION, ROD_LINKED_C_SOURCE
-#    (its Debian source package, or empty) and ROD_LINKED_C_SOURCE_VERSION.
+#    and for each component C, ROD_LINKED_C_VERSION (upstream's, or empty
+#    where unknown) and what Debian says of it, each empty off Debian:
+#    ROD_LINKED_C_PACKAGE, _PACKAGE_VERSION and _ARCH of the binary
+#    package, ROD_LINKED_C_SOURCE and _SOURCE_VERSION of its source.
 #
 # SOURCE is the source tree, VERSION the project's, YEAR the release's.
 cmake_minimum_required(VERSION 3.25)
@@ -15,11 +17,16 @@ set(ROD_RELEASE_YEAR ${YEAR})
 include(${SOURCE}/packaging/linked.cmake)
 rod_placed_components(${MAP} components)
 
-# The Debian source package a file came from, and its version; empty off
-# Debian or for a file no package holds.
-function(debian_source file out_package out_version)
-  set(${out_package} "" PARENT_SCOPE)
-  set(${out_version} "" PARENT_SCOPE)
+# What Debian says of the package that holds file: its name, version and
+# architecture, its source package and that one's version, and the version
+# of the upstream work it was built from.  That is the source's version,
+# but for a package built from another source's (Built-Using), as Debian's
+# MinGW-w64 GCC is built from gcc-12: its libraries are that GCC's.  Each
+# is empty off Debian, or for a file no package holds.
+function(debian_package file prefix)
+  foreach(field PACKAGE PACKAGE_VERSION ARCH SOURCE SOURCE_VERSION VERSION BUILT_FROM)
+    set(${prefix}_${field} "" PARENT_SCOPE)
+  endforeach()
   find_program(DPKG_QUERY dpkg-query)
   if(NOT DPKG_QUERY OR NOT IS_ABSOLUTE "${file}")
     return()
@@ -27,41 +34,59 @@ function(debian_source file out_package out_version)
   file(REAL_PATH "${file}" path)
   execute_process(COMMAND ${DPKG_QUERY} -S "${path}"
     OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+(:[^:, ]+)?): ")
+  if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
     return()
   endif()
-  execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} \${source:Version}"
-    "${CMAKE_MATCH_1}" OUTPUT_VARIABLE source RESULT_VARIABLE status ERROR_QUIET)
-  if(status EQUAL 0 AND source MATCHES "^([^ ]+) ([^ ]+)$")
-    set(${out_package} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-    set(${out_version} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  set(package ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+  execute_process(COMMAND ${DPKG_QUERY} -W
+    "-f=\${Package}|\${Version}|\${Architecture}|\${source:Package}|\${source:Version}|\${Built-Using}"
+    "${package}" OUTPUT_VARIABLE fields RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR NOT fields MATCHES "^([^|]+)\\|([^|]+)\\|([^|]+)\\|([^|]+)\\|([^|]+)\\|(.*)$")
+    return()
   endif()
+  set(${prefix}_PACKAGE "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${prefix}_PACKAGE_VERSION "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  set(${prefix}_ARCH "${CMAKE_MATCH_3}" PARENT_SCOPE)
+  set(${prefix}_SOURCE "${CMAKE_MATCH_4}" PARENT_SCOPE)
+  set(${prefix}_SOURCE_VERSION "${CMAKE_MATCH_5}" PARENT_SCOPE)
+  set(version "${CMAKE_MATCH_5}")
+  if(CMAKE_MATCH_6 MATCHES "(^|, )(gcc-[0-9]+) \\(= ([^)]+)\\)")
+    set(version "${CMAKE_MATCH_3}")
+    set(${prefix}_BUILT_FROM "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  endif()
+  set(${prefix}_VERSION "${version}" PARENT_SCOPE)
 endfunction()
 
 set(table "set(ROD_LINKED_COMPONENTS \"${components}\")\n")
 set(holders "")
 foreach(c IN LISTS components)
   if(c STREQUAL "rod")
-    set(version ${VERSION})
-    set(package "")
-    set(package_version "")
+    foreach(field PACKAGE PACKAGE_VERSION ARCH SOURCE SOURCE_VERSION BUILT_FROM)
+      set(${c}_${field} "")
+    endforeach()
+    set(${c}_VERSION ${VERSION})
   else()
     list(GET ${c}_FILES 0 file)
-    debian_source("${file}" package package_version)
-    set(version "${package_version}")
-    if(version STREQUAL "")
-      set(version NOASSERTION)
-    endif()
+    debian_package("${file}" ${c})
   endif()
-  set(${c}_VERSION "${version}")
-  set(${c}_PACKAGE "${package}")
-  string(APPEND table "set(ROD_LINKED_${c}_VERSION [=[${version}]=])\n"
-    "set(ROD_LINKED_${c}_SOURCE [=[${package}]=])\n"
-    "set(ROD_LINKED_${c}_SOURCE_VERSION [=[${package_version}]=])\n")
+  foreach(field VERSION PACKAGE PACKAGE_VERSION ARCH SOURCE SOURCE_VERSION)
+    string(APPEND table "set(ROD_LINKED_${c}_${field} [=[${${c}_${field}}]=])\n")
+  endforeach()
   list(APPEND holders "${${c}_COPYRIGHT}")
 endforeach()
 list(REMOVE_DUPLICATES holders)
 file(WRITE ${TABLE} "${table}")
+
+# Where a component came from, for the notices: its upstream version,
+# and the source package Debian built it from.
+foreach(c IN LISTS components)
+  set(${c}_FROM "")
+  if(NOT ${c}_BUILT_FROM STREQUAL "")
+    set(${c}_FROM ", from ${${c}_BUILT_FROM} ${${c}_VERSION}, as Debian's ${${c}_SOURCE} ${${c}_SOURCE_VERSION} builds it")
+  elseif(NOT ${c}_SOURCE STREQUAL "")
+    set(${c}_FROM ", from ${${c}_SOURCE} ${${c}_VERSION}")
+  endif()
+endforeach()
 
 # Each licence once, in the order the components first name it, and the
 # component whose texts it takes.
@@ -83,6 +108,7 @@ endforeach()
 
 # Where Debian keeps the whole text of a licence that a notice refers to.
 set(common_GPL-3.0-or-later GPL-3)
+set(common_GPL-2.0-or-later GPL-2)
 set(common_LicenseRef-glibc-start-files LGPL-2.1)
 set(common_Apache-2.0 Apache-2.0)
 
@@ -96,10 +122,7 @@ if(KIND STREQUAL "windows")
     if(c STREQUAL "rod")
       continue()
     endif()
-    set(title "${${c}_TITLE}")
-    if(NOT ${c}_PACKAGE STREQUAL "")
-      string(APPEND title ", from ${${c}_PACKAGE} ${${c}_VERSION}")
-    endif()
+    set(title "${${c}_TITLE}${${c}_FROM}")
     string(LENGTH "${title}" n)
     string(REPEAT "-" ${n} rule)
     string(APPEND text "\n${title}\n${rule}\n\nCopyright: ${${c}_COPYRIGHT}\n"
@@ -123,7 +146,13 @@ if(KIND STREQUAL "windows")
 endif()
 
 
-list(JOIN licences " and " all)
+# The header names each licence whole, its exception with it.
+set(all "")
+foreach(c IN LISTS components)
+  list(APPEND all "${${c}_DEP5}")
+endforeach()
+list(REMOVE_DUPLICATES all)
+list(JOIN all " and " all)
 list(GET holders 0 first)
 list(SUBLIST holders 1 -1 others)
 string(CONCAT text
@@ -137,11 +166,7 @@ string(APPEND text "License: ${all}\nComment:\n"
   " has these linked into it:\n .\n")
 foreach(c IN LISTS components)
   if(NOT c STREQUAL "rod")
-    set(from "")
-    if(NOT ${c}_PACKAGE STREQUAL "")
-      set(from ", from ${${c}_PACKAGE} ${${c}_VERSION}")
-    endif()
-    string(APPEND text "  ${${c}_TITLE}${from}:\n   ${${c}_DEP5}\n")
+    string(APPEND text "  ${${c}_TITLE}${${c}_FROM}:\n   ${${c}_DEP5}\n")
   endif()
 endforeach()
 string(APPEND text "\nFiles: *\nCopyright: ${rod_COPYRIGHT}\nLicense: Expat\n")

@@ -10,13 +10,16 @@
 # digest of the text the notices carry (packaging/licences/ID.txt; rod's
 # own is LICENSE less its title and copyright line).  A text that changes
 # must be read again and its digest set anew.
-set(ROD_LICENCES Expat GPL-3.0-or-later GCC-exception-3.1 BSL-1.0 ZPL-2.1
+set(ROD_LICENCES Expat GPL-3.0-or-later GCC-exception-3.1 GPL-2.0-or-later
+  GCC-exception-2.0 BSL-1.0 ZPL-2.1
   LicenseRef-mingw-w64-public-domain LicenseRef-Lucent
   LicenseRef-Keith-Marshall LicenseRef-glibc-start-files Apache-2.0
   LLVM-exception)
 set(Expat_DIGEST f9c4c77baa3828004ee54b8a4f2db2e88ed44a6237a493965bf551fac0fcb62d)
 set(GPL-3.0-or-later_DIGEST b0ee5da67be9a26cdf34e9d008384bc5b7b9d84d286e171e1f4f69286995ca5b)
 set(GCC-exception-3.1_DIGEST 28e85c5aa4af9b4f1dfe6b4817aa3eefb3eaaee7fd735045016f29ccf50276a1)
+set(GPL-2.0-or-later_DIGEST 18d36029d02f035b8911d9e4d0cdc4d6ea447676d8b6131e72030afb50f23ae5)
+set(GCC-exception-2.0_DIGEST 3902b3fad417f60fdcd71e234e9de4750b76a2190905e5d027dc0f08eea82aed)
 set(BSL-1.0_DIGEST 3286dde71dd5d9f6b4a77127da815dd799a86a3478ad4da514bdb69253a752fc)
 set(ZPL-2.1_DIGEST bd87685a4a07af1b5f86ac9868968d92e6098d1bda5852eea7b102097eeaa232)
 set(LicenseRef-mingw-w64-public-domain_DIGEST f6b212bb07f6244959c02c90f4e8338cb8a40cdc0d86cc575896a90d6d8b8973)
@@ -29,7 +32,7 @@ set(LicenseRef-glibc-start-files_DIGEST 69d6b6e40f6964676cf22b981c30a3cbb19a03b9
 # The components, in the order the notices list them: a title, who holds
 # the copyright, the licence as SPDX writes it and as the Debian copyright
 # format does, and the texts that notice it.
-set(ROD_COMPONENTS rod libstdc++ ryu libgcc libssp glibc compiler-rt
+set(ROD_COMPONENTS rod libstdc++ ryu demangler libgcc libssp glibc compiler-rt
   mingw-w64-crt mingw-w64 gdtoa mingw-w64-printf)
 
 set(rod_TITLE "rod")
@@ -55,6 +58,14 @@ set(ryu_COPYRIGHT "2018 Ulf Adams")
 set(ryu_SPDX "Apache-2.0 OR BSL-1.0")
 set(ryu_DEP5 "BSL-1.0")		# of the two, the one taken here
 set(ryu_TEXTS BSL-1.0)
+
+# libiberty's, which libstdc++ carries for __cxa_demangle under libiberty's
+# own licence.
+set(demangler_TITLE "The C++ demangler (libiberty's cp-demangle), in libstdc++")
+set(demangler_COPYRIGHT "Free Software Foundation, Inc.")
+set(demangler_SPDX "GPL-2.0-or-later WITH GCC-exception-2.0")
+set(demangler_DEP5 "GPL-2+ with GCC-exception-2.0 exception")
+set(demangler_TEXTS GPL-2.0-or-later GCC-exception-2.0)
 
 set(glibc_TITLE "The GNU C library's start-up files")
 set(glibc_COPYRIGHT "Free Software Foundation, Inc.")
@@ -101,8 +112,9 @@ set(mingw-w64-printf_TEXTS LicenseRef-Keith-Marshall)
 # ones: libmingwex's members are ZPL-2.1 but for the sources it names.
 # "none" marks what a notice is not carried for: it fails the build.
 set(ROD_PLACES
-  "^(main\\.cpp\\.o|objects\\.a|librodcore\\.a)$ :: .* :: rod"
+  "^(main\\.cpp\\.o(bj)?|rod\\.rc\\.res|objects\\.a|librodcore\\.a)$ :: .* :: rod"
   "^libstdc\\+\\+\\.a$ :: ^floating_to_chars\\.o$ :: libstdc++,ryu"
+  "^libstdc\\+\\+\\.a$ :: ^cp-demangle\\.o$ :: demangler"
   "^(libstdc\\+\\+|libsupc\\+\\+)\\.a$ :: .* :: libstdc++"
   "^(libgcc|libgcc_eh)\\.a$ :: .* :: libgcc"
   "^crt(begin|end)[ST]?\\.o$ ::  :: libgcc"
@@ -118,31 +130,98 @@ set(ROD_PLACES
   "^libmingwex\\.a$ :: .* :: mingw-w64"
   "^lib(msvcrt|kernel32|advapi32|user32|moldname|mingwthrd)\\.a$ :: .* :: mingw-w64")
 
-# The inputs a link map (GNU ld's or lld's) shows went into a program, as
-# "file|member" (member empty for an object file).
+# The inputs a link map shows went into a program, as "file|member"
+# (member empty for an object file linked as itself).  The map is read by
+# its shape, never by its headings, which GNU ld translates; a line where
+# an input is listed that is not understood is an error, so that nothing
+# linked in can pass unseen.
+#
+# lld: a heading of column names, then every line "VMA LMA Size Align"
+# and an output section, an input section ("file:(section)" or
+# "archive(member):(section)", 8 columns in) or a symbol (16 in).
+# GNU ld: first, where any archive member was taken, a heading, an empty
+# line and the members, each "archive(member)" at the start of a line
+# with what needed it on the same line or the next, indented; then, among
+# the rest, a LOAD line for each file on the command line.
 function(rod_linked_inputs map out)
-  file(STRINGS ${map} lines)
+  # Read whole, not by file(STRINGS), which splits a line at any byte it
+  # takes for binary, such as a translated heading's.  No file name has a
+  # semicolon, which a list would split a line at.
+  file(READ ${map} text)
+  string(REPLACE ";" "," text "${text}")
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${map} is empty: not a link map")
+  endif()
   set(inputs "")
-  set(gnu OFF)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^Archive member included")
-      set(gnu ON)
-    endif()
-    if(gnu)
-      # GNU ld: each archive member at the start of a line, each object
-      # file as a LOAD line.
-      if(line MATCHES "^([^ \t(][^(]*\\.a)\\(([^)]+)\\)$")
-        list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
-      elseif(line MATCHES "^LOAD (.+\\.o(bj)?)$")
-        list(APPEND inputs "${CMAKE_MATCH_1}|")
+  list(GET lines 0 first)
+  if(first MATCHES "^ +VMA +LMA +Size +Align +Out +In +Symbol$")
+    set(n 0)
+    foreach(line IN LISTS lines)
+      math(EXPR n "${n} + 1")
+      if(n EQUAL 1)
+        continue()
       endif()
-    elseif(line MATCHES "[ \t]([^ \t]+\\.a)\\(([^)]+)\\):\\(")
-      # lld: each input section, "file(member):(section)".
-      list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
-    elseif(line MATCHES "[ \t]([^ \t]+\\.o(bj)?):\\(")
-      list(APPEND inputs "${CMAKE_MATCH_1}|")
+      if(NOT line MATCHES "^ *[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9]+ (.*)$")
+        message(FATAL_ERROR "${map}:${n}: not understood: ${line}")
+      endif()
+      set(item "${CMAKE_MATCH_1}")
+      if(item MATCHES "^[^ ]" OR item MATCHES "^                [^ ]")
+        continue()	# an output section, a symbol
+      elseif(NOT item MATCHES "^        ([^ ].*):\\(.*\\)$")
+        message(FATAL_ERROR "${map}:${n}: not understood: ${line}")
+      endif()
+      set(file "${CMAKE_MATCH_1}")
+      if(file STREQUAL "<internal>")
+        continue()	# made by the linker
+      elseif(file MATCHES "^(.+\\.a)\\(([^()]+)\\)$")
+        list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+      elseif(file MATCHES "\\.(o|obj)$")
+        list(APPEND inputs "${file}|")
+      else()
+        message(FATAL_ERROR "${map}:${n}: not an object or an archive member: ${line}")
+      endif()
+    endforeach()
+  else()
+    # The members, up to the first empty line after them.
+    set(members OFF)
+    if(count GREATER 2)
+      list(GET lines 1 second)
+      list(GET lines 2 third)
+      if(second STREQUAL "" AND third MATCHES "^[^ ].*\\.a\\(")
+        set(members ON)
+      endif()
     endif()
-  endforeach()
+    set(n 0)
+    set(loads 0)
+    foreach(line IN LISTS lines)
+      math(EXPR n "${n} + 1")
+      if(members AND n GREATER 2)
+        if(line STREQUAL "")
+          set(members OFF)
+        elseif(line MATCHES "^([^ ][^()]*\\.a)\\(([^()]+)\\)(  +[^ ].*)?$")
+          list(APPEND inputs "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+        elseif(NOT line MATCHES "^  +[^ ]")
+          message(FATAL_ERROR "${map}:${n}: not understood: ${line}")
+        endif()
+      elseif(line MATCHES "^LOAD (.*)$")
+        set(file "${CMAKE_MATCH_1}")
+        math(EXPR loads "${loads} + 1")
+        if(file MATCHES "\\.(o|obj|res)$")
+          list(APPEND inputs "${file}|")
+        elseif(NOT file MATCHES "\\.a$|\\.so(\\.[0-9]+)*$|^(linker stubs|dll stuff)$")
+          # Archives show their members above; shared libraries and the
+          # linker's own inputs put nothing into the program.
+          message(FATAL_ERROR "${map}:${n}: not an object, an archive or a shared library: ${line}")
+        endif()
+      endif()
+    endforeach()
+    if(loads EQUAL 0)
+      message(FATAL_ERROR "${map} lists no LOAD lines: not a link map")
+    endif()
+  endif()
   list(REMOVE_DUPLICATES inputs)
   set(${out} "${inputs}" PARENT_SCOPE)
 endfunction()
