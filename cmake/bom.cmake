@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Run by the release target once cpack has made the packages: beside each
+# Run by the release target once the packages are made: beside each
 # package in DIR that PACKAGES names (glob patterns), an SPDX 2.3 document
 # in JSON, PACKAGE.spdx.json, made from what the notices were made from
 # (TABLE, written when rod was linked, and packaging/linked.cmake): rod,
 # and each component
-# linked into it with its version and licence.  A source package holds
-# rod's sources alone.  Then SHA256SUMS over the packages and documents.
+# linked into it with its version, licence and, where Debian supplied it,
+# the package URL of the Debian package it came from.  A source package
+# holds rod's sources alone.  Then SHA256SUMS over the packages and
+# documents.
 cmake_minimum_required(VERSION 3.25)
 set(ROD_RELEASE_YEAR ${YEAR})
 include(${SOURCE}/packaging/linked.cmake)
@@ -22,6 +24,14 @@ function(json_string text out)
   string(REPLACE "\n" "\\n" text "${text}")
   string(REPLACE "\t" "\\t" text "${text}")
   set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# A package URL's part, with what the URL must not hold as itself encoded.
+function(purl_part text out)
+  string(REPLACE "%" "%25" text "${text}")
+  string(REPLACE "+" "%2B" text "${text}")
+  string(REPLACE ":" "%3A" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 function(spdx_id name out)
@@ -49,10 +59,8 @@ foreach(package IN LISTS packages)
   string(JSON json SET "${json}" dataLicense "\"CC0-1.0\"")
   string(JSON json SET "${json}" SPDXID "\"SPDXRef-DOCUMENT\"")
   string(JSON json SET "${json}" name "${name}")
-  string(JSON json SET "${json}" documentNamespace
-    "\"https://spdx.org/spdxdocs/rod-${VERSION}-${digest}\"")
   string(JSON json SET "${json}" creationInfo
-    "{\"created\": \"${created}\", \"creators\": [\"Tool: rod-bom-${VERSION}\"]}")
+    "{\"created\": \"${created}\", \"creators\": [\"Organization: the rod authors\", \"Tool: rod-bom-${VERSION}\"]}")
 
   # The package file, which holds rod.
   # JSON fragments are joined as strings: licence texts hold semicolons,
@@ -61,6 +69,7 @@ foreach(package IN LISTS packages)
   set(relations "")
   string(CONCAT entry "{\"SPDXID\": \"SPDXRef-Package-file\", \"name\": ${name}, "
     "\"packageFileName\": ${name}, \"versionInfo\": \"${VERSION}\", "
+    "\"supplier\": \"Organization: the rod authors\", "
     "\"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false, "
     "\"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${digest}\"}], "
     "\"licenseConcluded\": \"NOASSERTION\", \"licenseDeclared\": \"NOASSERTION\", "
@@ -74,15 +83,31 @@ foreach(package IN LISTS packages)
     set(version "${ROD_LINKED_${component}_VERSION}")
     set(licence "${${component}_SPDX}")
     # A source package carries rod's sources, nothing linked.
-    if(package MATCHES "-Source\\.tar\\." AND NOT component STREQUAL "rod")
+    if(package MATCHES "^rod-[^-]+\\.tar\\.gz$" AND NOT component STREQUAL "rod")
       continue()
     endif()
     spdx_id(${component} id)
     json_string("${component}" component_name)
     json_string("${title}" summary)
     json_string("${${component}_COPYRIGHT}" holder)
+    # What is known of where it came from, and nothing that is not.
+    set(known "")
+    if(NOT version STREQUAL "")
+      string(APPEND known "\"versionInfo\": \"${version}\", ")
+    endif()
+    set(debian "${ROD_LINKED_${component}_PACKAGE}")
+    if(component STREQUAL "rod")
+      string(APPEND known "\"supplier\": \"Organization: the rod authors\", ")
+    elseif(NOT debian STREQUAL "")
+      purl_part("${debian}" purl_name)
+      purl_part("${ROD_LINKED_${component}_PACKAGE_VERSION}" purl_version)
+      string(APPEND known "\"supplier\": \"Organization: Debian\", "
+        "\"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", "
+        "\"referenceType\": \"purl\", \"referenceLocator\": "
+        "\"pkg:deb/debian/${purl_name}@${purl_version}?arch=${ROD_LINKED_${component}_ARCH}\"}], ")
+    endif()
     string(CONCAT entry "{\"SPDXID\": \"${id}\", \"name\": ${component_name}, "
-      "\"summary\": ${summary}, \"versionInfo\": \"${version}\", "
+      "\"summary\": ${summary}, ${known}"
       "\"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false, "
       "\"licenseConcluded\": \"${licence}\", \"licenseDeclared\": \"${licence}\", "
       "\"copyrightText\": ${holder}}")
@@ -111,6 +136,14 @@ foreach(package IN LISTS packages)
   if(NOT extracted STREQUAL "")
     string(JSON json SET "${json}" hasExtractedLicensingInfos "[${extracted}]")
   endif()
+  # A namespace of its own for every document, the same for the same
+  # document: a name-based UUID of all the document says but the
+  # namespace.
+  string(SHA256 content "${json}")
+  string(UUID uuid NAMESPACE 6ba7b811-9dad-11d1-80b4-00c04fd430c8
+    NAME "rod-${content}" TYPE SHA1)
+  string(JSON json SET "${json}" documentNamespace
+    "\"https://spdx.org/spdxdocs/${package}-${uuid}\"")
   file(WRITE ${DIR}/${package}.spdx.json "${json}\n")
   list(APPEND documents ${package}.spdx.json)
 endforeach()

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Where `cmake --install` puts rod, and the packages CPack makes of that:
-# a .deb from a Linux build, a zip from the Windows one, each with the
-# licence of everything inside it.  The same commit gives the same bytes.
+# Where `cmake --install` puts rod, and the release made of that: a .deb
+# from a Linux build, a zip from the Windows one, each with the licence of
+# everything inside it, and a source package of the commit; each made by
+# its own tool (cmake/package.cmake).  The same commit gives the same bytes.
 # GNUInstallDirs is included with the catalogue's folder, in CMakeLists.txt.
 
-# The modes of what is installed do not follow the builder's umask; the
-# folders, which mkdir makes under it whatever mode is asked for, are seen
-# to in a package by cpack_modes.cmake.
+# The modes of what is installed do not follow the builder's umask; nor
+# do the folders' (below).
 set(file_mode PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(program_mode PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -16,7 +16,7 @@ set(ROD_PACKAGE_MAINTAINER "rod developers <rod-maintainers@example.org>"
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 # The notices (CMakeLists.txt) are made first by every install of them,
-# CPack's among them; an input of the link map that the table cannot
+# a package's among them; an input of the link map that the table cannot
 # place fails it there.  They are a component of their own, so that the
 # tests can install the program alone (--component Unspecified) in a
 # build whose notices cannot be made, such as a --coverage one.
@@ -62,8 +62,11 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${file_mode})
   install(FILES ${PROJECT_BINARY_DIR}/man/ru/rod.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 ${file_mode})
-  install(FILES ${packaging}/lintian-overrides RENAME rod
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides ${file_mode})
+  # Only where dpkg owns the files: the .deb's build.
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    install(FILES ${packaging}/lintian-overrides RENAME rod
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides ${file_mode})
+  endif()
   # What a user of the package reads beside the manual pages; README.md is
   # the developers'.
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz
@@ -71,59 +74,6 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR} ${file_mode} COMPONENT notices)
 endif()
-
-# Values reach CPackConfig.cmake as they stand here: the ignore patterns'
-# backslashes stay regex escapes.
-set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PACKAGE_NAME rod)
-set(CPACK_PACKAGE_VENDOR "the rod authors")
-set(CPACK_PACKAGE_CONTACT "${ROD_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "calculator of V for the lengths of a rod and a bend, asked in Russian")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ROD_PACKAGE_MAINTAINER}")
-# The paragraph below the summary, which CPack puts on the Description
-# line itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
-rod asks, in Russian, for the length of a rod and the length of a bend,
-reads the two numbers and prints one line, V = value, from a fixed
-formula.  V has the same bits on every platform, and its text the same
-bytes.  At a terminal it then waits for a key, as the Windows console
-program it comes from does.]])
-set(CPACK_DEBIAN_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-
-# Only what git tracks goes into a source package (cpack_project.cmake
-# lays it out when the package is made); without git, the tree less what
-# building and packaging leave in it.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/"
-  "/_CPack_Packages/" "-Source\\.tar\\.[a-z0-9]+$")
-
-# CPack stamps archives with SOURCE_DATE_EPOCH; where the caller has not
-# set it, the time of the last commit, or without git the release date,
-# read when the package is made.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake.in
-  ${PROJECT_BINARY_DIR}/cpack_project.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_project.cmake)
-set(CPACK_ROD_LINKED_TABLE ${ROD_LINKED_TABLE})
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_modes.cmake)
-
-# Kept apart from CPACK_GENERATOR, which include(CPack) rewrites, for the
-# tests that make the package.
-if(WIN32)
-  set(ROD_PACKAGE_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win32)
-else()
-  set(ROD_PACKAGE_GENERATOR DEB)
-endif()
-set(CPACK_GENERATOR ${ROD_PACKAGE_GENERATOR})
-include(CPack)
 
 # A folder that the install makes takes the umask of whoever installs, and
 # one that others cannot enter hides rod from them.  Each folder between
@@ -151,11 +101,36 @@ install(CODE [[
   endif()
 ]])
 
+# What cmake/package.cmake needs of this build.  The .deb of a build that
+# is not for /usr is made from one that is, configured as this one.
+set(configure_args "")
+foreach(var CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_FLAGS
+    CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_MAKE_PROGRAM
+    CMAKE_INTERPROCEDURAL_OPTIMIZATION ROD_STATIC_RUNTIME ROD_HARDEN ROD_NLS
+    ROD_PACKAGE_MAINTAINER)
+  string(APPEND configure_args " [==[-D${var}=${${var}}]==]")
+endforeach()
+set(ROD_PACKAGE_SETTINGS ${PROJECT_BINARY_DIR}/package-settings.cmake)
+file(WRITE ${ROD_PACKAGE_SETTINGS}
+  "set(ROD_SOURCE [==[${PROJECT_SOURCE_DIR}]==])\n"
+  "set(ROD_BUILD [==[${PROJECT_BINARY_DIR}]==])\n"
+  "set(ROD_VERSION ${PROJECT_VERSION})\n"
+  "set(ROD_RELEASE_EPOCH ${ROD_RELEASE_EPOCH})\n"
+  "set(ROD_MAINTAINER [==[${ROD_PACKAGE_MAINTAINER}]==])\n"
+  "set(ROD_INSTALL_PREFIX [==[${CMAKE_INSTALL_PREFIX}]==])\n"
+  "set(ROD_GENERATOR [==[${CMAKE_GENERATOR}]==])\n"
+  "set(ROD_CONFIGURE_ARGS${configure_args})\n")
+set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR})
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR}/deb-usr)
+endif()
+
 # One command for a release: the packages of this build, and beside them
-# an SPDX document for each and SHA256SUMS over all.  cpack builds what it
-# installs first.  A .deb is made only of the build machine's own
-# programs, whose libraries dpkg-shlibdeps can find; a cross build for
-# Linux (aarch64) makes none, and says so.
+# an SPDX document for each and SHA256SUMS over all.  A .deb is made only
+# of the build machine's own programs, whose libraries dpkg-shlibdeps can
+# find; a cross build for Linux (aarch64) makes none, and says so.  A tree
+# without git (an unpacked source package) makes no source package, and
+# says so.
 if(CMAKE_CROSSCOMPILING AND NOT WIN32)
   add_custom_target(release
     COMMAND ${CMAKE_COMMAND} -E echo
@@ -164,18 +139,25 @@ if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     VERBATIM)
   return()
 endif()
+set(make_package ${CMAKE_COMMAND} -DSETTINGS=${ROD_PACKAGE_SETTINGS}
+  -DOUT=${PROJECT_BINARY_DIR})
 if(WIN32)
   set(release_packages "rod-${PROJECT_VERSION}-win32.zip")
-  set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP)
+  set(make_packages COMMAND ${make_package} -DKIND=zip
+    -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake)
+  set(release_table ${ROD_LINKED_TABLE})
 else()
-  set(release_packages "rod_${PROJECT_VERSION}_*.deb" "rod-${PROJECT_VERSION}-Source.tar.gz")
-  set(make_packages COMMAND ${CMAKE_CPACK_COMMAND} -G DEB
-    COMMAND ${CMAKE_CPACK_COMMAND} --config CPackSourceConfig.cmake)
+  set(release_packages "rod_${PROJECT_VERSION}_*.deb" "rod-${PROJECT_VERSION}.tar.gz")
+  set(make_packages
+    COMMAND ${make_package} -DKIND=deb -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake
+    COMMAND ${make_package} -DKIND=source -DUNLESS_NO_GIT=ON
+            -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake)
+  set(release_table ${ROD_DEB_BUILD}/linked-components.cmake)
 endif()
 add_custom_target(release
   ${make_packages}
   COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR}
-          "-DPACKAGES=${release_packages}" -DTABLE=${ROD_LINKED_TABLE}
+          "-DPACKAGES=${release_packages}" -DTABLE=${release_table}
           -DSOURCE=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
           -DYEAR=${ROD_RELEASE_YEAR} -DEPOCH=${ROD_RELEASE_EPOCH}
           -P ${PROJECT_SOURCE_DIR}/cmake/bom.cmake

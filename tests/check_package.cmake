@@ -1,15 +1,18 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Makes the package of a build with CPack and checks what it holds:
-# a .deb's control fields and files, or the Windows zip's files.
-# Under a umask that would show in the package's modes if anything let it.
+# Makes a package of a build (KIND deb or zip, as the release does) and
+# checks what it holds: a .deb's control fields and files, or the Windows
+# zip's files.  Under a umask that would show in the package's modes if
+# anything let it.
 file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
 execute_process(
-  COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CPACK}
-          --config ${BUILD}/CPackConfig.cmake -G ${GENERATOR} -B ${WORK}
+  COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CMAKE_COMMAND}
+          -DSETTINGS=${BUILD}/package-settings.cmake -DKIND=${KIND} -DOUT=${WORK}
+          -P ${SOURCE}/cmake/package.cmake
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cpack -G ${GENERATOR} failed:\n${log}")
+  message(FATAL_ERROR "making the ${KIND} failed:\n${log}")
 endif()
 
 function(require text pattern what)
@@ -37,7 +40,7 @@ function(require_crlf file)
   endif()
 endfunction()
 
-if(GENERATOR STREQUAL "DEB")
+if(KIND STREQUAL "deb")
   file(GLOB deb ${WORK}/rod_${VERSION}_*.deb)
   if(NOT deb)
     message(FATAL_ERROR "no rod_${VERSION}_*.deb in ${WORK}")
@@ -50,8 +53,8 @@ if(GENERATOR STREQUAL "DEB")
   require("${info}" "\n Depends: [^\n]*libc6 \\(>= [0-9.]+\\)" "control")
   require("${info}" "\n Architecture: [a-z0-9]+\n" "control")
   # What is linked in statically names its sources, as the table of what
-  # the link map shows has them.
-  include(${BUILD}/linked-components.cmake)
+  # the link map of the program shipped shows has them.
+  include(${DEB_BUILD}/linked-components.cmake)
   foreach(c libstdc++ libgcc)
     set(source "${ROD_LINKED_${c}_SOURCE}")
     set(version "${ROD_LINKED_${c}_SOURCE_VERSION}")
@@ -82,14 +85,6 @@ if(GENERATOR STREQUAL "DEB")
     elseif(entry MATCHES "^-" AND NOT entry MATCHES "^-rw-r--r-- root/root "
            AND NOT entry MATCHES "^-rwxr-xr-x root/root [^\n]* \\./usr/bin/rod$")
       message(FATAL_ERROR "a file's mode or owner: ${entry}")
-    endif()
-  endforeach()
-  # And the ar archive's members, which dpkg-deb would write 0644.
-  execute_process(COMMAND ${AR} tv ${deb} OUTPUT_VARIABLE members)
-  string(REGEX MATCHALL "[^\n]+" members "${members}")
-  foreach(member IN LISTS members)
-    if(NOT member MATCHES "^rw-r--r-- ")
-      message(FATAL_ERROR "a member's mode in the .deb: ${member}")
     endif()
   endforeach()
   # Under one name for the tests that look further into it.

@@ -1,0 +1,208 @@
+# SPDX-License-Identifier: MIT
+# Makes one package of rod into OUT, each by its own tool:
+#
+#  KIND deb:    dpkg-deb, over what `cmake --install` put in a staging
+#               folder, from a build configured for /usr;
+#  KIND zip:    zip, over the install of the Windows build, in name order;
+#  KIND source: git archive of the commit checked out.
+#
+# SETTINGS is the script the build wrote (packaging.cmake) with what the
+# package needs of it.  Every entry of every package carries the same time,
+# SOURCE_DATE_EPOCH or else the release date, so that the same commit
+# gives the same bytes; a package that holds less than was meant for it
+# fails here, never ships.
+cmake_minimum_required(VERSION 3.25)
+include(${SETTINGS})
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} ${ROD_RELEASE_EPOCH})
+elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"$ENV{SOURCE_DATE_EPOCH}\", not a number of seconds")
+endif()
+# A zip stores local times: in UTC, whoever builds it.
+set(ENV{TZ} UTC)
+set(ENV{LC_ALL} C)
+
+# Runs a command, or a pipeline of several (each COMMAND a stage), and
+# fails if any stage does.
+function(run what)
+  execute_process(${ARGN} RESULTS_VARIABLE statuses ERROR_VARIABLE why)
+  foreach(status IN LISTS statuses)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${what} failed (${statuses}): ${why}")
+    endif()
+  endforeach()
+  list(FIND ARGN OUTPUT_VARIABLE at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(GET ARGN ${at} output)
+    set(${output} "${${output}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A folder made afresh, open to all whatever the umask.
+function(fresh_folder dir)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# The entries of TREE (files and folders, relative), one a line, by find.
+function(entries tree out)
+  run("listing ${tree}" COMMAND find . -mindepth 1 WORKING_DIRECTORY ${tree}
+    OUTPUT_VARIABLE found)
+  string(REGEX REPLACE "(^|\n)\\./" "\\1" found "${found}")
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the listing of a package names exactly the entries
+# expected, both one a line (as text: a name may hold a semicolon, which
+# a list would split), folders with a trailing slash or without.
+function(require_entries package listing expected)
+  foreach(side listing expected)
+    string(REGEX REPLACE "/(\n|$)" "\\1" text "${${side}}")
+    file(WRITE ${OUT}/${side}.txt "${text}")
+    run("sorting" COMMAND sort -u ${OUT}/${side}.txt OUTPUT_VARIABLE ${side})
+    file(REMOVE ${OUT}/${side}.txt)
+  endforeach()
+  if(listing STREQUAL "" OR NOT listing STREQUAL expected)
+    message(FATAL_ERROR "${package} does not hold what was meant for it:\n"
+      "${listing}\nnot\n${expected}")
+  endif()
+endfunction()
+
+# The source packages of what is linked into usr/bin/rod statically, from
+# the table the notices were made from; the C library's start-up files,
+# which every program carries, are not among them.
+function(static_built_using table out)
+  set(used "")
+  include(${table})
+  foreach(c IN LISTS ROD_LINKED_COMPONENTS)
+    set(source "${ROD_LINKED_${c}_SOURCE}")
+    if(NOT c MATCHES "^(rod|glibc)$" AND NOT source STREQUAL "")
+      list(APPEND used "${source} (= ${ROD_LINKED_${c}_SOURCE_VERSION})")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES used)
+  list(SORT used)
+  list(JOIN used ", " used)
+  set(${out} "${used}" PARENT_SCOPE)
+endfunction()
+
+if(KIND STREQUAL "deb")
+  # The program looks for its catalogue under the prefix it was built
+  # for: the .deb's comes from a build for /usr, this one if it is one.
+  set(build ${ROD_BUILD})
+  if(NOT ROD_INSTALL_PREFIX STREQUAL "/usr")
+    set(build ${ROD_BUILD}/deb-usr)
+    run("configuring the build for /usr"
+      COMMAND ${CMAKE_COMMAND} -S ${ROD_SOURCE} -B ${build} -G ${ROD_GENERATOR}
+              -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF ${ROD_CONFIGURE_ARGS}
+      OUTPUT_QUIET)
+  endif()
+  run("building rod for /usr" COMMAND ${CMAKE_COMMAND} --build ${build}
+    OUTPUT_QUIET)
+
+  set(work ${OUT}/deb-staging)
+  set(stage ${work}/root)
+  fresh_folder(${work})
+  fresh_folder(${stage})
+  run("installing into ${stage}"
+    COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
+            ${CMAKE_COMMAND} --install ${build} --strip OUTPUT_QUIET)
+  # The prefix's own folders too, which the install leaves as mkdir made
+  # them.
+  file(CHMOD_RECURSE ${stage} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+    OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  entries(${stage} shipped)
+
+  # dpkg's own tools write the control file: the libraries rod needs,
+  # Installed-Size by dpkg's rule, the version from the changelog.
+  file(MAKE_DIRECTORY ${work}/debian)
+  file(COPY_FILE ${ROD_SOURCE}/packaging/control ${work}/debian/control)
+  file(COPY_FILE ${build}/changelog ${work}/debian/changelog)
+  static_built_using(${build}/linked-components.cmake used)
+  run("dpkg-shlibdeps" WORKING_DIRECTORY ${work}
+    COMMAND dpkg-shlibdeps -Tdebian/substvars ${stage}/usr/bin/rod)
+  fresh_folder(${stage}/DEBIAN)
+  run("dpkg-gencontrol" WORKING_DIRECTORY ${work}
+    COMMAND dpkg-gencontrol -prod -P${stage} -Tdebian/substvars -fdebian/files
+            "-Vrod:Maintainer=${ROD_MAINTAINER}" "-Vrod:Static-Built-Using=${used}")
+  run("md5sums" WORKING_DIRECTORY ${stage}
+    COMMAND find usr -type f COMMAND sort COMMAND xargs -d "\\n" md5sum
+    OUTPUT_FILE ${stage}/DEBIAN/md5sums)
+  file(CHMOD ${stage}/DEBIAN/control ${stage}/DEBIAN/md5sums
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+  run("dpkg-deb" COMMAND dpkg-deb --root-owner-group -Zxz --build ${stage} ${OUT}
+    OUTPUT_VARIABLE said)
+  if(NOT said MATCHES "in '([^']+\\.deb)'")
+    message(FATAL_ERROR "dpkg-deb did not name the package it built: ${said}")
+  endif()
+  set(deb ${CMAKE_MATCH_1})
+  run("listing ${deb}" COMMAND dpkg-deb --fsys-tarfile ${deb}
+    COMMAND tar -t COMMAND sed -e "s|^\\./||" -e "/^$/d" OUTPUT_VARIABLE listing)
+  require_entries(${deb} "${listing}" "${shipped}")
+  file(REMOVE_RECURSE ${work})
+  message(STATUS "${deb}")
+
+elseif(KIND STREQUAL "zip")
+  set(top rod-${ROD_VERSION}-win32)
+  set(work ${OUT}/zip-staging)
+  set(zip ${OUT}/${top}.zip)
+  fresh_folder(${work})
+  fresh_folder(${work}/${top})
+  run("installing into ${work}/${top}"
+    COMMAND ${CMAKE_COMMAND} --install ${ROD_BUILD} --prefix ${work}/${top} OUTPUT_QUIET)
+  run("setting the time of ${top}" WORKING_DIRECTORY ${work}
+    COMMAND find ${top} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +)
+  entries(${work} shipped)
+  # -X: no uid, gid or extra time fields; the entries in name order.
+  file(REMOVE ${zip})
+  run("zip" WORKING_DIRECTORY ${work}
+    COMMAND find ${top} COMMAND sort COMMAND zip -q -X -@ ${zip})
+  run("listing ${zip}" COMMAND unzip -Z1 ${zip} OUTPUT_VARIABLE listing)
+  require_entries(${zip} "${listing}" "${shipped}")
+  file(REMOVE_RECURSE ${work})
+  message(STATUS "${zip}")
+
+elseif(KIND STREQUAL "source")
+  # The commit, not the work tree: what is not committed is said, and left
+  # out.  Git reads a clone that another user owns too.
+  set(git git -c safe.directory=${ROD_SOURCE} -c core.quotepath=off -C ${ROD_SOURCE})
+  execute_process(COMMAND ${git} rev-parse --show-toplevel
+    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status ERROR_QUIET)
+  file(REAL_PATH "${ROD_SOURCE}" source)
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+  endif()
+  if(NOT status EQUAL 0 OR NOT top STREQUAL source)
+    set(why "a source package is made by git archive from a git clone of rod, and ${ROD_SOURCE} is not one")
+    if(UNLESS_NO_GIT)
+      file(REMOVE ${OUT}/rod-${ROD_VERSION}.tar.gz)
+      message(STATUS "no source package: ${why}")
+      return()
+    endif()
+    message(FATAL_ERROR "${why}")
+  endif()
+  execute_process(COMMAND ${git} status --porcelain --untracked-files=no
+    OUTPUT_VARIABLE changed)
+  if(NOT changed STREQUAL "")
+    message(WARNING "the source package is the commit checked out; these "
+      "uncommitted changes are not in it:\n${changed}")
+  endif()
+  set(name rod-${ROD_VERSION})
+  set(tarball ${OUT}/${name}.tar.gz)
+  run("git archive" COMMAND ${git} -c tar.umask=0022 archive --format=tar.gz
+    --prefix=${name}/ -o ${tarball} HEAD)
+  run("git ls-tree" COMMAND ${git} ls-tree -r -z --name-only HEAD
+    COMMAND tr "\\0" "\\n" COMMAND sed "s|^|${name}/|" OUTPUT_VARIABLE tracked)
+  run("listing ${tarball}" COMMAND tar --quoting-style=literal -tzf ${tarball}
+    COMMAND grep -v "/$" OUTPUT_VARIABLE listing)
+  require_entries(${tarball} "${listing}" "${tracked}")
+  message(STATUS "${tarball}")
+
+else()
+  message(FATAL_ERROR "KIND is deb, zip or source, not \"${KIND}\"")
+endif()
