@@ -265,7 +265,10 @@ function(rod_placed_components map out)
       break()
     endforeach()
     if(NOT placed OR placed STREQUAL "none")
-      message(FATAL_ERROR "${file}(${member}) is linked in, and no notice is "
+      if(NOT member STREQUAL "")
+        string(APPEND file "(${member})")
+      endif()
+      message(FATAL_ERROR "${file} is linked in, and no notice is "
         "known for it: place it in packaging/linked.cmake")
     endif()
     foreach(component IN LISTS placed)
