@@ -29,8 +29,8 @@ install(CODE "
   endif()" COMPONENT notices)
 
 if(WIN32)
-  # The readme for Windows users; LICENSE.txt is made from rod.exe's link
-  # map once it is linked (CMakeLists.txt).
+  # The readme for Windows users; LICENSE.txt is the notices target's,
+  # made from rod.exe's link map when the notices are installed.
   include(${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
   configure_file(${packaging}/README-windows.txt.in README-windows.txt @ONLY)
   file(READ ${PROJECT_BINARY_DIR}/README-windows.txt readme)
