@@ -134,6 +134,10 @@ if(KIND STREQUAL "deb")
   file(CHMOD ${stage}/DEBIAN/control ${stage}/DEBIAN/md5sums
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+  # dpkg-deb only clamps newer times to SOURCE_DATE_EPOCH: a file older
+  # than it, as under a clock set back, would keep its own.
+  run("setting the time of ${stage}" WORKING_DIRECTORY ${stage}
+    COMMAND find . -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +)
   run("dpkg-deb" COMMAND dpkg-deb --root-owner-group -Zxz --build ${stage} ${OUT}
     OUTPUT_VARIABLE said)
   if(NOT said MATCHES "in '([^']+\\.deb)'")
