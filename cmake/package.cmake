@@ -92,9 +92,8 @@ endfunction()
 if(KIND STREQUAL "deb")
   # The program looks for its catalogue under the prefix it was built
   # for: the .deb's comes from a build for /usr, this one if it is one.
-  set(build ${ROD_BUILD})
-  if(NOT ROD_INSTALL_PREFIX STREQUAL "/usr")
-    set(build ${ROD_BUILD}/deb-usr)
+  set(build ${ROD_DEB_BUILD})
+  if(NOT build STREQUAL ROD_BUILD)
     run("configuring the build for /usr"
       COMMAND ${CMAKE_COMMAND} -S ${ROD_SOURCE} -B ${build} -G ${ROD_GENERATOR}
               -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF ${ROD_CONFIGURE_ARGS}

@@ -110,6 +110,10 @@ foreach(var CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_FLAGS
     ROD_PACKAGE_MAINTAINER)
   string(APPEND configure_args " [==[-D${var}=${${var}}]==]")
 endforeach()
+set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR})
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR}/deb-usr)
+endif()
 set(ROD_PACKAGE_SETTINGS ${PROJECT_BINARY_DIR}/package-settings.cmake)
 file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_SOURCE [==[${PROJECT_SOURCE_DIR}]==])\n"
@@ -117,13 +121,9 @@ file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_VERSION ${PROJECT_VERSION})\n"
   "set(ROD_RELEASE_EPOCH ${ROD_RELEASE_EPOCH})\n"
   "set(ROD_MAINTAINER [==[${ROD_PACKAGE_MAINTAINER}]==])\n"
-  "set(ROD_INSTALL_PREFIX [==[${CMAKE_INSTALL_PREFIX}]==])\n"
+  "set(ROD_DEB_BUILD [==[${ROD_DEB_BUILD}]==])\n"
   "set(ROD_GENERATOR [==[${CMAKE_GENERATOR}]==])\n"
   "set(ROD_CONFIGURE_ARGS${configure_args})\n")
-set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR})
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR}/deb-usr)
-endif()
 
 # One command for a release: the packages of this build, and beside them
 # an SPDX document for each and SHA256SUMS over all.  A .deb is made only
