@@ -6,8 +6,9 @@
 #    "debian", the .deb's copyright file in the Debian copyright format;
 #  - TABLE: what was found, for the bills of materials and the .deb's
 #    Static-Built-Using, as a script to include: ROD_LINKED_COMPONENTS,
-#    and for each component C, ROD_LINKED_C_VERSION (upstream's, or empty
-#    where unknown) and what Debian says of it, each empty off Debian:
+#    and for each component C, ROD_LINKED_C_VERSION (of the work itself,
+#    as Debian numbers it; empty where unknown) and what Debian says of
+#    it, each empty off Debian:
 #    ROD_LINKED_C_PACKAGE, _PACKAGE_VERSION and _ARCH of the binary
 #    package, ROD_LINKED_C_SOURCE and _SOURCE_VERSION of its source.
 #
