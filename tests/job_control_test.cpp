@@ -167,11 +167,7 @@ TEST_F(AsAJob, BgAtAQuestionWritesNothingUntilFg)
 	read_until("12");
 	suspend();
 	drain();
-	tell_shell('b');
-	usleep(100000);
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return process_state(rod_) == 'T'; }))
-	    << "stopped again for the terminal";
+	ASSERT_NO_FATAL_FAILURE(background());
 	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
 	expect_modes_restored();
 	tell_shell('f');
@@ -206,11 +202,7 @@ TEST_F(AsAJob, BgLeavesTheTerminalToTheShellUntilFg)
 {
 	answer();
 	suspend();
-	tell_shell('b');
-	usleep(100000);
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return process_state(rod_) == 'T'; }))
-	    << "stopped again by reading in the background";
+	ASSERT_NO_FATAL_FAILURE(background());
 	expect_modes_restored();
 	tell_shell('f');
 	EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";

@@ -151,6 +151,18 @@ protected:
 		ASSERT_EQ(write(command_, &command, 1), 1);
 	}
 
+	// bg: rod goes on in the background, until its read of the terminal
+	// stops it again.  The pause lets the shell continue it first; the
+	// state is read against a deadline.
+	void background()
+	{
+		tell_shell('b');
+		usleep(100000);
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return process_state(rod_) == 'T'; }))
+		    << "stopped again for the terminal in the background";
+	}
+
 	pid_t rod_ = -1;
 	int command_ = -1;
 };
