@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "decimal.h"
+#include "nearest_double.h"
 
 namespace {
 
@@ -20,6 +20,99 @@ bool is_digit(int c)
 }
 
 } // namespace
+
+// The number as it is read: the significant digits, at most kept_digits
+// of them, and a power of ten, so that memory stays bounded however many
+// digits come.  Digits past the kept ones count only for whether any of
+// them is not zero; one non-zero digit then stands in for all of them.
+// That rounds as the whole number would: a point halfway between two
+// doubles, like a double itself, has at most 767 significant digits, so
+// it cannot lie strictly between the kept digits and the kept digits with
+// one more unit in their last place, where both the whole number and the
+// stand-in lie.
+class Reader::Number {
+public:
+	static constexpr int kept_digits = 800;
+
+	void negate() { negative_ = true; }
+	void start_exponent() { exponent_mark_ = true; }
+	bool in_exponent() const { return exponent_mark_; }
+	void negate_exponent() { exponent_negative_ = true; }
+
+	void add_digit(int digit, bool after_point)
+	{
+		mantissa_ = true;
+		if (count_ == 0 && digit == 0) {
+			if (after_point)
+				scale_ = saturated(scale_ - 1);
+		} else if (count_ < kept_digits) {
+			digits_[count_++] = static_cast<char>('0' + digit);
+			if (after_point)
+				scale_ = saturated(scale_ - 1);
+		} else {
+			dropped_ = dropped_ || digit != 0;
+			if (!after_point)
+				scale_ = saturated(scale_ + 1);
+		}
+	}
+
+	void add_exponent_digit(int digit)
+	{
+		exponent_digits_ = true;
+		exponent_ = exponent_ > bound / 10 ? bound : exponent_ * 10 + digit;
+	}
+
+	bool has_mantissa() const { return mantissa_; }
+	// "-", ".", "1e" and "1e+" begin a number but do not make one.
+	bool complete() const
+	{
+		return mantissa_ && (!exponent_mark_ || exponent_digits_);
+	}
+
+	// The nearest double; +-inf past the largest one.
+	double nearest()
+	{
+		if (count_ == 0)
+			return negative_ ? -0.0 : 0.0;
+		long long power = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+		int count = count_;
+		if (dropped_) {
+			digits_[count++] = '1';
+			power--;
+		}
+		// Past 10^+-limit, with at most 801 digits, the number is far
+		// beyond the double range either way, and the power then fits
+		// the conversion's int.
+		constexpr long long limit = 100000;
+		if (power > limit)
+			power = limit;
+		if (power < -limit)
+			power = -limit;
+		return nearest_double(negative_, digits_, static_cast<std::size_t>(count),
+		    static_cast<int>(power));
+	}
+
+private:
+	// No count of digits reaches it, but an exponent may, and neither
+	// may wrap round.
+	static constexpr long long bound = 1000000000000000000LL;
+
+	static long long saturated(long long n)
+	{
+		return n > bound ? bound : n < -bound ? -bound : n;
+	}
+
+	char digits_[kept_digits + 1];	// the stand-in may follow them
+	int count_ = 0;
+	long long scale_ = 0;	// the power of ten of the last kept digit
+	bool dropped_ = false;
+	bool mantissa_ = false;
+	bool negative_ = false;
+	bool exponent_mark_ = false;
+	long long exponent_ = 0;
+	bool exponent_negative_ = false;
+	bool exponent_digits_ = false;
+};
 
 int StreamSource::get()
 {
@@ -72,33 +165,40 @@ bool Reader::take(double &length)
 		failed_ = true;
 		return true;
 	}
+	Number number;
+	if (!gather(c, number))
+		return false;
+	store(number, length);
+	return true;
+}
 
-	Decimal number;
-	bool mantissa = false, point = false, exponent = false;
-	bool exponent_digits = false;
+// The bytes of a number from c on, up to the first that cannot continue
+// it, which stays unread; false where the question was asked again.
+bool Reader::gather(int c, Number &number)
+{
+	bool point = false;
 	if (c == '+' || c == '-') {
 		if (c == '-')
-			number.set_negative();
+			number.negate();
 		c = next();
 	}
 	for (;;) {
 		if (c == ByteSource::again)
 			return false;
-		if (is_digit(c) && !exponent) {
+		if (is_digit(c) && !number.in_exponent()) {
 			number.add_digit(c - '0', point);
-			mantissa = true;
 		} else if (is_digit(c)) {
 			number.add_exponent_digit(c - '0');
-			exponent_digits = true;
-		} else if (c == '.' && !point && !exponent) {
+		} else if (c == '.' && !point && !number.in_exponent()) {
 			point = true;
-		} else if ((c == 'e' || c == 'E') && mantissa && !exponent) {
-			exponent = true;
+		} else if ((c == 'e' || c == 'E') && number.has_mantissa()
+		    && !number.in_exponent()) {
+			number.start_exponent();
 			c = next();
 			if (c != '+' && c != '-')
 				continue;	// c may be the exponent's first digit
 			if (c == '-')
-				number.set_exponent_negative();
+				number.negate_exponent();
 		} else {
 			break;
 		}
@@ -108,18 +208,23 @@ bool Reader::take(double &length)
 	// pushback is all a stream promises.
 	if (c != EOF)
 		in_->unget(c);
+	return true;
+}
 
-	if (!mantissa || (exponent && !exponent_digits)) {
+// An unfinished number stores 0 and one beyond the double range the
+// largest double; either fails the input.
+void Reader::store(Number &number, double &length)
+{
+	if (!number.complete()) {
 		length = 0;
 		failed_ = true;
-		return true;
+		return;
 	}
 	const double v = number.nearest();
 	if (std::isinf(v)) {
 		length = std::copysign(DBL_MAX, v);
 		failed_ = true;
-		return true;
+		return;
 	}
 	length = v;
-	return true;
 }

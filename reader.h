@@ -68,7 +68,11 @@ public:
 	int error() const { return error_; }
 
 private:
+	class Number;
+
 	bool take(double &length);
+	bool gather(int c, Number &number);
+	void store(Number &number, double &length);
 	int next();
 
 	StreamSource stream_;

@@ -3,11 +3,13 @@
 # rod's own functions with the stack protector (FUNCTIONS, each calling
 # __stack_chk_fail), and for Linux (FORMAT elf) its relocations read-only
 # and bound at start (RELRO, BIND_NOW), every stack frame of a page or more
-# probed page by page (-fstack-clash-protection), and the C library's
-# checked memcpy in place of the plain one (_FORTIFY_SOURCE).  A Windows
-# program (FORMAT pe) has the same in its headers and imports (check_pe).
+# probed page by page (-fstack-clash-protection), and every one of its own
+# objects compiled with _FORTIFY_SOURCE (COMMANDS, CMake's compile
+# commands), which shows in the program only where a call is checked.  A
+# Windows program (FORMAT pe) has the same in its headers and imports
+# (check_pe).
 if(NOT OBJDUMP OR NOT FORMAT MATCHES "^(elf|pe)$")
-  message(FATAL_ERROR "usage: -DOBJDUMP= -DFORMAT=elf|pe [-DREADELF=] -DPROGRAM= -DFUNCTIONS=")
+  message(FATAL_ERROR "usage: -DOBJDUMP= -DFORMAT=elf|pe [-DREADELF= -DCOMMANDS=] -DPROGRAM= -DFUNCTIONS=")
 endif()
 if(FORMAT STREQUAL "elf")
 execute_process(COMMAND ${READELF} -d -l -W --dyn-syms ${PROGRAM}
@@ -21,9 +23,8 @@ endif()
 if(NOT elf MATCHES "\n[ \t]+GNU_RELRO[ \t]")
   message(FATAL_ERROR "${PROGRAM} has no RELRO segment")
 endif()
-if(NOT elf MATCHES "[ \t]__memcpy_chk[@ \n]")
-  message(FATAL_ERROR "${PROGRAM} calls no __memcpy_chk: not built with _FORTIFY_SOURCE")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/compiled_with.cmake)
+compiled_with("${COMMANDS}" "-D_FORTIFY_SOURCE=[23]" _FORTIFY_SOURCE)
 endif()
 
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${PROGRAM}

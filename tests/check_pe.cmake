@@ -3,7 +3,8 @@
 # that starts on a clean Windows from XP on: it may import only DLLs that
 # every Windows has, and from them nothing that Windows XP lacks.  It
 # carries no link time, has ASLR, DEP and Terminal Server awareness, and
-# its unstripped build (UNSTRIPPED) the stack protector.
+# its unstripped build (UNSTRIPPED) the stack protector; its own objects
+# are compiled with _FORTIFY_SOURCE (COMMANDS).
 execute_process(COMMAND ${OBJDUMP} -f -p ${PROGRAM}
   OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -62,9 +63,13 @@ endforeach()
 
 if(UNSTRIPPED)
   execute_process(COMMAND ${OBJDUMP} -t ${UNSTRIPPED} OUTPUT_VARIABLE symbols)
-  foreach(symbol ___stack_chk_fail ___stack_chk_guard ___memcpy_chk)
+  foreach(symbol ___stack_chk_fail ___stack_chk_guard)
     if(NOT symbols MATCHES " ${symbol}\n")
-      message(FATAL_ERROR "${UNSTRIPPED} has no ${symbol}: no stack protector or fortify")
+      message(FATAL_ERROR "${UNSTRIPPED} has no ${symbol}: no stack protector")
     endif()
   endforeach()
+endif()
+if(COMMANDS)
+  include(${CMAKE_CURRENT_LIST_DIR}/compiled_with.cmake)
+  compiled_with("${COMMANDS}" "-D_FORTIFY_SOURCE=[23]" _FORTIFY_SOURCE)
 endif()

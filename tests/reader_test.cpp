@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "decimal.h"
 #include "reader.h"
 
 #include "bits.h"
