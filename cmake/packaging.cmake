@@ -45,8 +45,8 @@ else()
   # version and the date filled in, compressed as Debian wants them:
   # gzip -9n, which stores no file name and no time.
   include(${PROJECT_SOURCE_DIR}/cmake/cyrillic.cmake)
-  configure_file(${PROJECT_SOURCE_DIR}/rod.1.in man/rod.1 @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/rod.ru.1.in man/ru/rod.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/man/rod.1.in man/rod.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/man/rod.ru.1.in man/ru/rod.1 @ONLY)
   rod_write_changelog(${PROJECT_SOURCE_DIR}/NEWS "${ROD_PACKAGE_MAINTAINER}"
     ${PROJECT_BINARY_DIR}/changelog)
   foreach(file man/rod.1 man/ru/rod.1 changelog)

@@ -7,6 +7,7 @@
 #include "dialogue.h"
 #include "formula.h"
 #include "number_text.h"
+#include "prompts.h"
 
 #include "../tests/bits.h"
 

@@ -2,7 +2,7 @@
 # How the messages the sources mark are extracted, for update-po and for
 # the test that holds the catalogues to the sources: the one place that
 # says it.  VERSION is the project's.
-set(ROD_MESSAGE_SOURCES messages.cpp)
+set(ROD_MESSAGE_SOURCES src/messages.cpp)
 set(ROD_XGETTEXT_OPTIONS
   --keyword=N_ --language=C++ --from-code=UTF-8
   --add-comments=TRANSLATORS: --add-location=file --sort-by-file

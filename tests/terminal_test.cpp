@@ -2,9 +2,9 @@
 #include "prompts.h"
 #include "runner/texts.h"
 #ifdef _WIN32
-#include "console_windows.h"
+#include "windows/console.h"
 #else
-#include "charset_posix.h"
+#include "posix/charset.h"
 #endif
 
 #include <gtest/gtest.h>

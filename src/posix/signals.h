@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The signals that a person's terminal brings rod, for terminal_posix.cpp.
+// The signals that a person's terminal brings rod, for posix/terminal.cpp.
 // The handler of Ctrl-Z (SIGTSTP) only records it; those of the signals
 // that end the program put the terminal's modes back first.  Everything
 // else is the main path's: it waits in one place, wait_for_input(), the
 // only place where Ctrl-Z and SIGCONT are let in, and acts on what was
 // recorded, stopping rod itself.
-#ifndef ROD_SIGNALS_POSIX_H
-#define ROD_SIGNALS_POSIX_H
+#ifndef ROD_POSIX_SIGNALS_H
+#define ROD_POSIX_SIGNALS_H
 
 #include <termios.h>
 
@@ -14,9 +14,9 @@ namespace signals {
 
 // Puts the handlers in, for each signal that whoever started rod does not
 // ignore, and keeps Ctrl-Z and SIGCONT out but for the waits.
-void take();
-// The handlers and the signal mask as take() found them.
-void give_back();
+void install();
+// The handlers and the signal mask as install() found them.
+void uninstall();
 
 // The modes that a signal that ends rod puts back first, while rod's key
 // mode is on the terminal (modes) or no longer is (null).

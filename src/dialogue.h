@@ -6,7 +6,6 @@
 #include <string>
 
 #include "output.h"
-#include "prompts.h"
 #include "reader.h"
 
 struct Prompts {

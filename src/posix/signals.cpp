@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "signals_posix.h"
+#include "posix/signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -59,14 +59,14 @@ sigset_t job_signals()
 	return set;
 }
 
-// The mask as take() found it, and the one the wait lets Ctrl-Z in with.
+// The mask as install() found it, and the one the wait lets Ctrl-Z in with.
 // Kept out everywhere else, a SIGCONT that continues rod after its own
 // stop waits to be seen; let in, with its default action, it is gone.
 sigset_t mask_before, wait_mask;
 struct sigaction previous[NSIG];
-bool taken[NSIG];
+bool installed[NSIG];
 
-void take(int sig, void (*handler)(int), int flags)
+void install_handler(int sig, void (*handler)(int), int flags)
 {
 	struct sigaction before;
 	if (sig <= 0 || sig >= NSIG || sigaction(sig, nullptr, &before) != 0
@@ -77,12 +77,12 @@ void take(int sig, void (*handler)(int), int flags)
 	action.sa_flags = flags;
 	sigemptyset(&action.sa_mask);
 	previous[sig] = before;
-	taken[sig] = sigaction(sig, &action, nullptr) == 0;
+	installed[sig] = sigaction(sig, &action, nullptr) == 0;
 }
 
 } // namespace
 
-void take()
+void install()
 {
 	const sigset_t job = job_signals();
 	sigprocmask(SIG_BLOCK, &job, &mask_before);
@@ -91,20 +91,20 @@ void take()
 	sigdelset(&wait_mask, SIGCONT);
 
 	for (int sig : fatal_signals)
-		take(sig, restore_modes_and_die, SA_RESETHAND);
+		install_handler(sig, restore_modes_and_die, SA_RESETHAND);
 #ifdef SIGRTMIN
 	for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
-		take(sig, restore_modes_and_die, SA_RESETHAND);
+		install_handler(sig, restore_modes_and_die, SA_RESETHAND);
 #endif
-	take(SIGTSTP, record_stop, 0);
+	install_handler(SIGTSTP, record_stop, 0);
 }
 
-void give_back()
+void uninstall()
 {
 	for (int sig = 1; sig < NSIG; sig++)
-		if (taken[sig]) {
+		if (installed[sig]) {
 			sigaction(sig, &previous[sig], nullptr);
-			taken[sig] = false;
+			installed[sig] = false;
 		}
 	sigprocmask(SIG_SETMASK, &mask_before, nullptr);
 }

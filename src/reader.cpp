@@ -159,7 +159,7 @@ bool Reader::take(double &length)
 	do
 		c = next();
 	while (is_space(c));
-	if (c == ByteSource::again)
+	if (c == ByteSource::asked_again)
 		return false;
 	if (c == EOF) {
 		failed_ = true;
@@ -183,7 +183,7 @@ bool Reader::gather(int c, Number &number)
 		c = next();
 	}
 	for (;;) {
-		if (c == ByteSource::again)
+		if (c == ByteSource::asked_again)
 			return false;
 		if (is_digit(c) && !number.in_exponent()) {
 			number.add_digit(c - '0', point);

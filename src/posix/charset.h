@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The character set of a POSIX terminal, and rod's texts in it.
-#ifndef ROD_CHARSET_POSIX_H
-#define ROD_CHARSET_POSIX_H
+#ifndef ROD_POSIX_CHARSET_H
+#define ROD_POSIX_CHARSET_H
 
 #include <string>
 #include <string_view>

@@ -9,10 +9,10 @@ class ByteSource {
 public:
 	// From get(): the question was asked again, and its answer begins
 	// afresh.
-	static constexpr int again = -2;
+	static constexpr int asked_again = -2;
 
 	// The next byte, or EOF at the end of the input (errno 0) or on a
-	// failure (errno set), or again.
+	// failure (errno set), or asked_again.
 	virtual int get() = 0;
 	// c, the last byte that get() gave, is read again next.
 	virtual void unget(int c) = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Text for a Windows console, written by rod itself.
-#ifndef ROD_CONSOLE_WINDOWS_H
-#define ROD_CONSOLE_WINDOWS_H
+#ifndef ROD_WINDOWS_CONSOLE_H
+#define ROD_WINDOWS_CONSOLE_H
 
 #include <string>
 #include <string_view>

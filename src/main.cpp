@@ -20,6 +20,7 @@
 #include "messages.h"
 #include "number_text.h"
 #include "output.h"
+#include "prompts.h"
 #include "reader.h"
 #include "terminal.h"
 

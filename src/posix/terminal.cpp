@@ -14,9 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "charset_posix.h"
+#include "posix/charset.h"
+#include "posix/signals.h"
 #include "prompts.h"
-#include "signals_posix.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ bool is_terminal(int fd)
 
 } // namespace
 
-struct Terminal::Person final : ByteSource {
-	Person();
-	~Person();
+struct Terminal::Interactive final : ByteSource {
+	Interactive();
+	~Interactive();
 	int get() override;
 	void unget(int c) override;
 
-	bool act();
+	bool handle_stops();
 	void ask_again(bool below_the_line);
 	bool take_key_mode(int when);
 	void leave_key_mode(int when);
@@ -59,13 +59,13 @@ struct Terminal::Person final : ByteSource {
 	std::size_t begin = 0, end = 0;
 };
 
-Terminal::Person::Person()
+Terminal::Interactive::Interactive()
 {
 	if (const char *name = nonblocking ? nullptr : ttyname(STDIN_FILENO))
 		ready_fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-Terminal::Person::~Person()
+Terminal::Interactive::~Interactive()
 {
 	if (ready_fd >= 0)
 		close(ready_fd);
@@ -73,16 +73,16 @@ Terminal::Person::~Person()
 
 // What is ready to be read, into buf: the count, or -1 with errno (EAGAIN
 // where nothing was, after all).
-ssize_t Terminal::Person::read_ready(void *buf, std::size_t size)
+ssize_t Terminal::Interactive::read_ready(void *buf, std::size_t size)
 {
 	return read(ready_fd >= 0 ? ready_fd : STDIN_FILENO, buf, size);
 }
 
 // What the signals recorded: gives whether the question was
 // asked again, so that its answer begins afresh.
-bool Terminal::Person::act()
+bool Terminal::Interactive::handle_stops()
 {
-	bool asked_again = false;
+	bool asked = false;
 	for (;;) {
 		if (signals::stop_asked()) {
 			// Ctrl-Z: the shell gets the terminal as it was.
@@ -94,7 +94,7 @@ bool Terminal::Person::act()
 				// and the terminal dropped what was typed of the
 				// answer: the person is asked again, as after fg.
 				ask_again(true);
-				asked_again = true;
+				asked = true;
 			}
 		} else if (!signals::terminal_is_ours() && signals::stop(SIGTTIN)) {
 			// Continued in the background (bg): the terminal is the
@@ -111,15 +111,15 @@ bool Terminal::Person::act()
 		if (waiting_for_key)
 			take_key_mode(TCSAFLUSH);
 		ask_again(false);
-		asked_again = true;
+		asked = true;
 	} else if (waiting_for_key && !in_key_mode) {
 		take_key_mode(TCSANOW);
 	}
-	return asked_again;
+	return asked;
 }
 
 // Below the shell's lines after fg, or below the line that Ctrl-Z left.
-void Terminal::Person::ask_again(bool below_the_line)
+void Terminal::Interactive::ask_again(bool below_the_line)
 {
 	if (question == nullptr)
 		return;
@@ -131,7 +131,7 @@ void Terminal::Person::ask_again(bool below_the_line)
 
 // One key, unechoed.  TCSAFLUSH drops what was typed ahead, so that only a
 // key pressed once the question is asked answers it.
-bool Terminal::Person::take_key_mode(int when)
+bool Terminal::Interactive::take_key_mode(int when)
 {
 	if (tcgetattr(STDIN_FILENO, &modes) != 0)
 		return false;
@@ -146,7 +146,7 @@ bool Terminal::Person::take_key_mode(int when)
 	return true;
 }
 
-void Terminal::Person::leave_key_mode(int when)
+void Terminal::Interactive::leave_key_mode(int when)
 {
 	if (!in_key_mode)
 		return;
@@ -155,15 +155,15 @@ void Terminal::Person::leave_key_mode(int when)
 	in_key_mode = false;
 }
 
-int Terminal::Person::get()
+int Terminal::Interactive::get()
 {
 	for (;;) {
 		if (begin < end)
 			return static_cast<unsigned char>(typed[begin++]);
 		if (nonblocking)
 			signals::let_in_pending();
-		if (act())
-			return again;
+		if (handle_stops())
+			return ByteSource::asked_again;
 		if (!nonblocking && !signals::wait_for_input())
 			continue;
 		const ssize_t n = read_ready(typed, sizeof typed);
@@ -179,7 +179,7 @@ int Terminal::Person::get()
 	}
 }
 
-void Terminal::Person::unget(int c)
+void Terminal::Interactive::unget(int c)
 {
 	if (begin > 0)
 		typed[--begin] = static_cast<char>(c);
@@ -198,14 +198,14 @@ Terminal::Terminal()
 		codeset_ = codeset;
 	if (!is_terminal(STDIN_FILENO))
 		return;
-	person_ = std::make_unique<Person>();
-	signals::take();
+	interactive_ = std::make_unique<Interactive>();
+	signals::install();
 }
 
 Terminal::~Terminal()
 {
-	if (person_)
-		signals::give_back();
+	if (interactive_)
+		signals::uninstall();
 }
 
 std::string Terminal::for_output(std::string_view cp1251) const
@@ -220,54 +220,54 @@ ConsoleWriter Terminal::console_writer() const
 
 ByteSource &Terminal::input(Output &out)
 {
-	if (!person_)
+	if (!interactive_)
 		return stream_;
-	person_->out = &out;
-	return *person_;
+	interactive_->out = &out;
+	return *interactive_;
 }
 
 // A Ctrl-Z that came before the question shows stops rod now; after fg,
 // the question is asked once, by the caller.
 void Terminal::asking(const std::string &question)
 {
-	if (!person_)
+	if (!interactive_)
 		return;
-	person_->question = nullptr;
+	interactive_->question = nullptr;
 	signals::let_in_pending();
-	person_->act();
-	person_->question = &question;
+	interactive_->handle_stops();
+	interactive_->question = &question;
 }
 
 // A person at a terminal gets the wait; a script feeding a pipe, or
 // writing to a file, does not.  No "pause" command is looked up on PATH.
 void Terminal::wait_for_key(Output &out)
 {
-	if (!person_)
+	if (!interactive_)
 		return;
-	Person &person = *person_;
+	Interactive &console = *interactive_;
 	const std::string wait_text = for_output(press_any_key);
 	asking(wait_text);
-	if (!person.take_key_mode(TCSAFLUSH))
+	if (!console.take_key_mode(TCSAFLUSH))
 		return;
-	person.waiting_for_key = true;
+	console.waiting_for_key = true;
 
 	out.write(wait_text);
 	out.flush();
 	// Also where the terminal was left non-blocking.
 	for (;;) {
-		if (person.act() || !signals::wait_for_input())
+		if (console.handle_stops() || !signals::wait_for_input())
 			continue;
 		char key;
-		if (person.read_ready(&key, 1) >= 0
+		if (console.read_ready(&key, 1) >= 0
 		    || (errno != EINTR && errno != EAGAIN))
 			break;
 	}
 
 	// The flush drops the rest of a key that sends several bytes
 	// (arrows, function keys, non-ASCII letters).
-	person.leave_key_mode(TCSAFLUSH);
-	person.waiting_for_key = false;
-	person.question = nullptr;
+	console.leave_key_mode(TCSAFLUSH);
+	console.waiting_for_key = false;
+	console.question = nullptr;
 	out.write("\n");
 	out.flush();
 }

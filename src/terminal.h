@@ -44,8 +44,10 @@ public:
 	void wait_for_key(Output &out);
 
 private:
-	struct Person;	// at the console, where one is: the platform's own
-	std::unique_ptr<Person> person_;
+	// A person at the console, where one is: on POSIX, what the terminal
+	// needs kept between reads and waits; on Windows, only that one is.
+	struct Interactive;
+	std::unique_ptr<Interactive> interactive_;
 	std::string codeset_;	// empty: Windows-1251 goes out unchanged
 	StreamSource stream_;
 };

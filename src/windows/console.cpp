@@ -2,7 +2,7 @@
 // Text for a Windows console, in UTF-16 through WriteConsoleW: the
 // console shows it whatever its code page, and no C runtime's conversion
 // comes between.
-#include "console_windows.h"
+#include "windows/console.h"
 
 #include <cerrno>
 

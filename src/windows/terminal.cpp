@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "console_windows.h"
+#include "windows/console.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool is_console(DWORD which)
 
 // A Windows console has no Ctrl-Z that stops a program, and so nothing to
 // ask again: only whether a person is there.
-struct Terminal::Person {
+struct Terminal::Interactive {
 };
 
 // Only a person at the console is held.  A program that reads rod's
@@ -33,7 +33,7 @@ Terminal::Terminal()
     : stream_(stdin)
 {
 	if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE))
-		person_ = std::make_unique<Person>();
+		interactive_ = std::make_unique<Interactive>();
 }
 
 Terminal::~Terminal() = default;
@@ -66,7 +66,7 @@ void Terminal::asking(const std::string &)
 // cmd.exe's "pause" says what it waits for in the user's language.
 void Terminal::wait_for_key(Output &out)
 {
-	if (!person_)
+	if (!interactive_)
 		return;
 	out.flush();
 	std::system("pause");

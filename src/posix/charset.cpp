@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The character set a POSIX terminal shows, and the prompts converted to
 // it.
-#include "charset_posix.h"
+#include "posix/charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>
