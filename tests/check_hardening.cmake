@@ -2,8 +2,9 @@
 # The rod that ships (PROGRAM), built as Debian's hardening flags ask:
 # rod's own functions with the stack protector (FUNCTIONS, each calling
 # __stack_chk_fail), and for Linux (FORMAT elf) its relocations read-only
-# and bound at start (RELRO, BIND_NOW), every stack frame of a page or more
-# probed page by page (-fstack-clash-protection), and every one of its own
+# and bound at start (RELRO, BIND_NOW), its stack not executable, every
+# stack frame of a page or more probed page by page
+# (-fstack-clash-protection), and every one of its own
 # objects compiled with _FORTIFY_SOURCE (COMMANDS, CMake's compile
 # commands), which shows in the program only where a call is checked.  A
 # Windows program (FORMAT pe) has the same in its headers and imports
@@ -19,6 +20,9 @@ if(NOT status EQUAL 0)
 endif()
 if(NOT elf MATCHES "\\(FLAGS\\)[ \t]+BIND_NOW" AND NOT elf MATCHES "Flags: NOW")
   message(FATAL_ERROR "${PROGRAM} is not bound at start (no BIND_NOW)")
+endif()
+if(NOT elf MATCHES "\n[ \t]+GNU_STACK[ \t][^\n]* RW +(0x)?[0-9a-f]+\n")
+  message(FATAL_ERROR "${PROGRAM}'s stack is not read-write only (GNU_STACK)")
 endif()
 if(NOT elf MATCHES "\n[ \t]+GNU_RELRO[ \t]")
   message(FATAL_ERROR "${PROGRAM} has no RELRO segment")
