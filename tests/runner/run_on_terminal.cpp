@@ -195,127 +195,162 @@ int fail(const std::string &why)
 	return 1;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
+// What the command line asks: one mode at most, the environment to add,
+// and the program.
+struct Options {
+	const char *output_file = nullptr;	// --stdout
+	bool input_piped = false;		// --stdin-pipe
+	const char *end_status = nullptr;	// --ends
+	const char *end_text = nullptr;
+	const char *relay_log = nullptr;	// --relay-log
 	std::vector<std::string> env;
+	char **program = nullptr;
+};
+
+bool parse(int argc, char **argv, Options &o)
+{
 	for (char **e = environ; *e != nullptr; e++)
-		env.emplace_back(*e);
+		o.env.emplace_back(*e);
 	int i = 1;
-	const char *output_file = nullptr;
-	bool input_piped = false;
-	const char *end_status = nullptr, *end_text = nullptr;
-	const char *relay_log = nullptr;
 	if (i + 1 < argc && std::strcmp(argv[i], "--relay-log") == 0) {
-		relay_log = argv[i + 1];
+		o.relay_log = argv[i + 1];
 		i += 2;
 	} else if (i + 1 < argc && std::strcmp(argv[i], "--stdout") == 0) {
-		output_file = argv[i + 1];
+		o.output_file = argv[i + 1];
 		i += 2;
 	} else if (i + 2 < argc && std::strcmp(argv[i], "--ends") == 0) {
-		end_status = argv[i + 1];
-		end_text = argv[i + 2];
+		o.end_status = argv[i + 1];
+		o.end_text = argv[i + 2];
 		i += 3;
 	} else if (i < argc && std::strcmp(argv[i], "--stdin-pipe") == 0) {
-		input_piped = true;
+		o.input_piped = true;
 		i++;
 	}
 	for (; i < argc && std::strcmp(argv[i], "--") != 0; i++)
-		env.emplace_back(argv[i]);
-	if (i + 1 >= argc) {
-		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe "
-			     "| --ends STATUS TEXT | --relay-log FILE] [NAME=VALUE ...] "
-			     "-- PROGRAM [ARG...]\n";
-		return 2;
-	}
+		o.env.emplace_back(argv[i]);
+	if (i + 1 >= argc)
+		return false;
+	o.program = argv + i + 1;
+	return true;
+}
+
+// The program on a new pseudo-terminal, its input from answers[0] where
+// that is open, its output to the file asked for; false if it could not
+// be started.
+bool start(const Options &o, const int answers[2])
+{
 	std::vector<char *> envp;
-	for (auto &e : env)
+	for (auto &e : o.env)
 		envp.push_back(const_cast<char *>(e.c_str()));
 	envp.push_back(nullptr);
-
-	int answers[2] = { -1, -1 };
-	if (input_piped && pipe(answers) != 0) {
-		std::perror("pipe");
-		return 2;
-	}
 	child = forkpty(&terminal, nullptr, nullptr, nullptr);
 	if (child < 0) {
 		std::perror("forkpty");
-		return 2;
+		return false;
 	}
 	if (child == 0) {
-		if (input_piped) {
+		if (answers[0] >= 0) {
 			dup2(answers[0], 0);
 			close(answers[0]);
 			close(answers[1]);
 		}
-		if (output_file != nullptr) {
-			int fd = open(output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		if (o.output_file != nullptr) {
+			int fd = open(o.output_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			dup2(fd, 1);
 			close(fd);
 		}
-		execvpe(argv[i + 1], argv + i + 1, envp.data());
-		std::perror(argv[i + 1]);
+		execvpe(o.program[0], o.program, envp.data());
+		std::perror(o.program[0]);
 		_exit(127);
 	}
+	return true;
+}
 
-	if (output_file != nullptr) {
-		if (const char *why = answer_and_end(0))
-			return fail(std::string(why) + ", with its output in a file");
-		std::ifstream file(output_file, std::ios::binary);
-		const std::string got((std::istreambuf_iterator<char>(file)),
-		    std::istreambuf_iterator<char>());
-		const std::string want = with_crlf(rod_prompt_cp1251
-		    + bend_prompt_cp1251 + "V = 999.92\n");
-		if (got != want)
-			return fail("the file holds " + std::to_string(got.size())
-			    + " bytes that are not the questions and V = 999.92");
-		std::cout << "ok    at a console with its output in a file: "
-			     "exact bytes, no wait\n"
-			  << "1 passed, 0 failed\n";
-		return 0;
+int pass(const std::string &what)
+{
+	std::cout << "ok    " << what << "\n1 passed, 0 failed\n";
+	return 0;
+}
+
+// `rod > FILE` at a console.
+int with_output_in_a_file(const char *output_file)
+{
+	if (const char *why = answer_and_end(0))
+		return fail(std::string(why) + ", with its output in a file");
+	std::ifstream file(output_file, std::ios::binary);
+	const std::string got((std::istreambuf_iterator<char>(file)),
+	    std::istreambuf_iterator<char>());
+	const std::string want = with_crlf(rod_prompt_cp1251
+	    + bend_prompt_cp1251 + "V = 999.92\n");
+	if (got != want)
+		return fail("the file holds " + std::to_string(got.size())
+		    + " bytes that are not the questions and V = 999.92");
+	return pass("at a console with its output in a file: exact bytes, no wait");
+}
+
+// `rod > NUL`, or an output rod cannot write.
+int ending_by_itself(const char *end_status, const char *end_text)
+{
+	if (const char *why = answer_and_end(std::atoi(end_status)))
+		return fail(why);
+	if (!shown(end_text, 1))
+		return fail(std::string("did not say \"") + end_text + "\"");
+	const std::string rest = screen.substr(screen.find(end_text)
+	    + std::strlen(end_text));
+	if (screen.substr(0, screen.find(end_text)).find("rod: ") != std::string::npos
+	    || rest.find("rod: ") != std::string::npos)
+		return fail("said more of its own");
+	return pass(std::string("ended of itself with status ") + end_status
+	    + ", saying \"" + end_text + "\"");
+}
+
+// `echo 1 0.5 | rod` at a console.
+int with_input_from_a_pipe(const int answers[2])
+{
+	close(answers[0]);
+	const char typed[] = "1 0.5\r\n";
+	if (write(answers[1], typed, sizeof typed - 1) != sizeof typed - 1)
+		std::perror("write");
+	// Kept open: a pause would wait on it, not meet its end.
+	if (!shown(rod_prompt_text + bend_prompt_text + "V = 999.92\n", 60))
+		return fail("not both questions and V = 999.92 in readable Russian");
+	const int status = exit_status();
+	close(answers[1]);
+	if (status == -1)
+		return fail("waited for a key with its input from a pipe");
+	if (screen.find_first_not_of(" \n", screen.find("V = 999.92\n") + 11)
+	    != std::string::npos)
+		return fail("asked for a key with its input from a pipe");
+	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+		return fail("ended with status " + std::to_string(status));
+	return pass("at a console with its input from a pipe: readable, no wait");
+}
+
+// Each text handed to WriteConsoleW whole, as Wine's relay log shows.
+const char *not_written_whole(const char *relay_log)
+{
+	std::ifstream log(relay_log);
+	std::string calls, line;
+	while (std::getline(log, line))
+		if (line.find("Call KERNEL32.WriteConsoleW(") != std::string::npos)
+			calls += line + "\n";
+	for (const std::string &text : { rod_prompt_text, bend_prompt_text,
+	    std::string("V = 999.92\n") }) {
+		char units[16];
+		std::snprintf(units, sizeof units, ",%08zx,", utf16_units(text));
+		if (calls.find(units) == std::string::npos) {
+			static std::string why;
+			why = "no WriteConsoleW of " + std::string(units + 1, 8)
+			    + " UTF-16 units, for \"" + text + "\", among:\n" + calls;
+			return why.c_str();
+		}
 	}
+	return nullptr;
+}
 
-	if (end_status != nullptr) {
-		if (const char *why = answer_and_end(std::atoi(end_status)))
-			return fail(why);
-		if (!shown(end_text, 1))
-			return fail(std::string("did not say \"") + end_text + "\"");
-		const std::string rest = screen.substr(screen.find(end_text)
-		    + std::strlen(end_text));
-		if (screen.substr(0, screen.find(end_text)).find("rod: ") != std::string::npos
-		    || rest.find("rod: ") != std::string::npos)
-			return fail("said more of its own");
-		std::cout << "ok    ended of itself with status " << end_status
-			  << ", saying \"" << end_text << "\""
-			  << "\n1 passed, 0 failed\n";
-		return 0;
-	}
-
-	if (input_piped) {
-		close(answers[0]);
-		const char typed[] = "1 0.5\r\n";
-		if (write(answers[1], typed, sizeof typed - 1) != sizeof typed - 1)
-			std::perror("write");
-		// Kept open: a pause would wait on it, not meet its end.
-		if (!shown(rod_prompt_text + bend_prompt_text + "V = 999.92\n", 60))
-			return fail("not both questions and V = 999.92 in readable Russian");
-		const int status = exit_status();
-		close(answers[1]);
-		if (status == -1)
-			return fail("waited for a key with its input from a pipe");
-		if (screen.find_first_not_of(" \n", screen.find("V = 999.92\n") + 11)
-		    != std::string::npos)
-			return fail("asked for a key with its input from a pipe");
-		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-			return fail("ended with status " + std::to_string(status));
-		std::cout << "ok    at a console with its input from a pipe: "
-			     "readable, no wait\n"
-			  << "1 passed, 0 failed\n";
-		return 0;
-	}
-
+// A person at the console: both questions, the result and the wait.
+int at_the_console(const char *relay_log)
+{
 	// An emulator's first start can take a while.
 	if (!shown(rod_prompt_text, 60))
 		return fail("the rod's length is not asked for in readable Russian");
@@ -351,23 +386,36 @@ int main(int argc, char **argv)
 	const int status = exit_status();
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
 		return fail("a key did not end it with status 0");
-	if (relay_log != nullptr) {
-		std::ifstream log(relay_log);
-		std::string calls, line;
-		while (std::getline(log, line))
-			if (line.find("Call KERNEL32.WriteConsoleW(") != std::string::npos)
-				calls += line + "\n";
-		for (const std::string &text : { rod_prompt_text, bend_prompt_text,
-		    std::string("V = 999.92\n") }) {
-			char units[16];
-			std::snprintf(units, sizeof units, ",%08zx,", utf16_units(text));
-			if (calls.find(units) == std::string::npos)
-				return fail("no WriteConsoleW of " + std::string(units + 1, 8)
-				    + " UTF-16 units, for \"" + text + "\", among:\n" + calls);
-		}
+	if (relay_log != nullptr)
+		if (const char *why = not_written_whole(relay_log))
+			return fail(why);
+	return pass(std::string("on a terminal: both questions, V = 999.92, and the wait")
+	    + (relay_log != nullptr ? ", each line written whole" : ""));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	Options o;
+	if (!parse(argc, argv, o)) {
+		std::cerr << "usage: run_on_terminal [--stdout FILE | --stdin-pipe "
+			     "| --ends STATUS TEXT | --relay-log FILE] [NAME=VALUE ...] "
+			     "-- PROGRAM [ARG...]\n";
+		return 2;
 	}
-	std::cout << "ok    on a terminal: both questions, V = 999.92, and the wait"
-		  << (relay_log != nullptr ? ", each line written whole" : "") << "\n"
-		  << "1 passed, 0 failed\n";
-	return 0;
+	int answers[2] = { -1, -1 };
+	if (o.input_piped && pipe(answers) != 0) {
+		std::perror("pipe");
+		return 2;
+	}
+	if (!start(o, answers))
+		return 2;
+	if (o.output_file != nullptr)
+		return with_output_in_a_file(o.output_file);
+	if (o.end_status != nullptr)
+		return ending_by_itself(o.end_status, o.end_text);
+	if (o.input_piped)
+		return with_input_from_a_pipe(answers);
+	return at_the_console(o.relay_log);
 }
