@@ -11,7 +11,7 @@ set(file_mode PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(program_mode PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(ROD_PACKAGE_MAINTAINER "rod developers <rod-maintainers@example.org>"
+set(ROD_PACKAGE_MAINTAINER "the rod authors <rod-maintainers@example.org>"
   CACHE STRING "Who a package names as its maintainer")
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 

@@ -69,6 +69,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   rod_news_fields("${top}" ROD_VERSION ROD_RELEASE_DATE top_text)
   rod_date_as(${ROD_RELEASE_DATE} +%s ROD_RELEASE_EPOCH)
   rod_date_as(${ROD_RELEASE_DATE} +%Y ROD_RELEASE_YEAR)
-  rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)	# the manual's footer
-  rod_date_as(${ROD_RELEASE_DATE} +%d.%m.%Y ROD_RELEASE_DATE_RU)	# the Windows readme's
+  # The Russian texts take the date as NEWS gives it, YYYY-MM-DD, the one
+  # form that both they and mandoc read; the English ones spell it out.
+  rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)
 endif()

@@ -16,6 +16,10 @@ if(NOT new STREQUAL old)
   message(STATUS "po/rod.pot updated")
 endif()
 
+file(READ ${po}/rod.pot template)
+string(REGEX MATCH "\"POT-Creation-Date: [^\"]*\"" template_date "${template}")
+string(REPLACE "\\" "\\\\" template_date "${template_date}")	# for REGEX REPLACE
+
 file(STRINGS ${po}/LINGUAS languages REGEX "^[^#]")
 foreach(lang IN LISTS languages)
   execute_process(
@@ -25,10 +29,14 @@ foreach(lang IN LISTS languages)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "msgmerge failed on po/${lang}.po")
   endif()
-  # msgmerge keeps the translator's header; the version is the project's.
+  # msgmerge keeps the translator's header, and moves its template date
+  # only where a message changed; the version and that date are the
+  # template's.
   file(READ ${po}/${lang}.po text)
   string(REGEX REPLACE "\"Project-Id-Version: [^\"]*\""
     "\"Project-Id-Version: rod ${VERSION}\\\\n\"" updated "${text}")
+  string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"" "${template_date}"
+    updated "${updated}")
   if(NOT updated STREQUAL text)
     file(WRITE ${po}/${lang}.po "${updated}")
   endif()

@@ -19,6 +19,11 @@ function(rod_extract_messages xgettext source pot)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "xgettext failed")
   endif()
+  # xgettext leaves a placeholder where the template's title goes.
+  file(READ ${pot} text)
+  string(REPLACE "# SOME DESCRIPTIVE TITLE.\n" "# The messages of rod, for translators.\n"
+    text "${text}")
+  file(WRITE ${pot} "${text}")
 endfunction()
 
 # A template's text but for its creation date, which every extraction

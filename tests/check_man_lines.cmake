@@ -1,39 +1,85 @@
 # SPDX-License-Identifier: MIT
-# A manual page set by mandoc at the widths of common terminals, as a
-# person reads and copies it: no line starts with a dash, which belongs at
-# the end of the line before, or with a variable alone (L; x.); no word is
-# broken at its hyphen; no literal of ASCII (a command, a value) holds a
-# no-break space, which a shell would take for part of a word; and at 60
-# columns nothing runs past the margin.  GNU sed and wc measure characters
-# in C.UTF-8, which every glibc has.
-set(nbsp " ")	# U+00A0, as mandoc writes \~
-set(ascii_or_nbsp "([ -~]|${nbsp})*")
+# A manual page set at the widths of common terminals, as a person reads
+# and copies it, by FORMATTER (mandoc, or groff as `MANWIDTH=W man -l`
+# runs it) at PROGRAM:
+# - no line starts with a dash, which belongs at the end of the line
+#   before, or with a variable alone (L; x.);
+# - no word is hyphenated or broken at its hyphen;
+# - no quoted text (a prompt, a message, a command, a value) holds a
+#   no-break space, which grep would not match against rod's output and a
+#   shell would take for part of a word;
+# - at 60 and 80 columns no short command or value in quotes is split at
+#   a line end;
+# - from 60 columns on, nothing runs past the margin.
+# GNU sed measures characters in C.UTF-8, which every glibc has.
+string(ASCII 194 160 nbsp)	# U+00A0 in UTF-8, as mandoc writes \~
+# The quotation marks, each as one byte of its own, since CMake's
+# expressions match bytes and a Cyrillic letter shares bytes with them:
+# single and Russian ones around what is typed or shown (a literal),
+# double ones around a gloss.
+string(ASCII 1 open)
+string(ASCII 2 close)
+string(ASCII 3 open_gloss)
+string(ASCII 4 close_gloss)
+set(marks "${open}${close}${open_gloss}${close_gloss}")
 set("a line starts with a dash" "\n[ \t]*(—|–)[^\n]*")
 set("a variable starts a line" "\n[ \t]*[Lx][.;,][^\n]*")
 set("a word is broken at its hyphen" "[^\n]*[a-z]-\n")
-set("a literal holds a no-break space"
-  "(‘|«)${ascii_or_nbsp}${nbsp}${ascii_or_nbsp}(’|»)")
+set("a word is hyphenated" "[^\n]*‐\n")	# U+2010, as groff hyphenates
+set("a quoted text holds a no-break space"
+  "[${open}${open_gloss}][^${marks}]*${nbsp}[^${marks}]*[${close}${close_gloss}]")
+set("a literal is split at a line end"
+  "${open}[ -~]*\n[ \t]*[ -~]*${close}")
 set(rules "a line starts with a dash" "a variable starts a line"
-  "a word is broken at its hyphen" "a literal holds a no-break space")
+  "a word is broken at its hyphen" "a word is hyphenated"
+  "a quoted text holds a no-break space")
+
 foreach(width RANGE 50 100 5)
-  execute_process(COMMAND ${MANDOC} -T utf8 -O width=${width} ${PAGE}
-    COMMAND env LC_ALL=C.UTF-8 sed "s/.\\x08//g"
-    OUTPUT_VARIABLE text RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "mandoc failed on ${PAGE}")
+  if(FORMATTER STREQUAL "mandoc")
+    set(command ${PROGRAM} -T utf8 -O width=${width} ${PAGE})
+  elseif(FORMATTER STREQUAL "groff")
+    # No colours or overstriking: the text alone.
+    set(command ${PROGRAM} -k -man -T utf8 -rLL=${width}n -rLT=${width}n
+      -P-cbou ${PAGE})
+  else()
+    message(FATAL_ERROR "FORMATTER is mandoc or groff, not \"${FORMATTER}\"")
   endif()
-  foreach(rule IN LISTS rules)
+  execute_process(COMMAND ${command}
+    COMMAND env LC_ALL=C.UTF-8 sed "s/.\\x08//g"
+    OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR text STREQUAL "")
+    message(FATAL_ERROR "${FORMATTER} failed on ${PAGE}")
+  endif()
+  file(WRITE ${WORK}/${FORMATTER}-${width}.txt "${text}")
+  foreach(mark ‘ «)
+    string(REPLACE "${mark}" "${open}" text "${text}")
+  endforeach()
+  foreach(mark ’ »)
+    string(REPLACE "${mark}" "${close}" text "${text}")
+  endforeach()
+  string(REPLACE "“" "${open_gloss}" text "${text}")
+  string(REPLACE "”" "${close_gloss}" text "${text}")
+  set(checks ${rules})
+  if(width EQUAL 60 OR width EQUAL 80)
+    list(APPEND checks "a literal is split at a line end")
+  endif()
+  foreach(rule IN LISTS checks)
     string(REGEX MATCH "${${rule}}" found "${text}")
     if(found)
-      message(FATAL_ERROR "at width ${width}, ${rule}: ${found}")
+      foreach(mark open close open_gloss close_gloss)
+        string(REPLACE "${${mark}}" "‹${mark}›" found "${found}")
+      endforeach()
+      message(FATAL_ERROR "${FORMATTER}, width ${width}, ${rule}:\n${found}")
     endif()
   endforeach()
+  # The examples need 54 columns.
+  if(width LESS 60)
+    continue()
+  endif()
+  execute_process(COMMAND env LC_ALL=C.UTF-8 wc -L ${WORK}/${FORMATTER}-${width}.txt
+    OUTPUT_VARIABLE widest OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX MATCH "^[0-9]+" widest "${widest}")
+  if(widest STREQUAL "" OR widest GREATER width)
+    message(FATAL_ERROR "${FORMATTER}, width ${width}: a line of ${widest} columns")
+  endif()
 endforeach()
-
-execute_process(COMMAND ${MANDOC} -T utf8 -O width=60 ${PAGE}
-  COMMAND env LC_ALL=C.UTF-8 sed "s/.\\x08//g"
-  COMMAND env LC_ALL=C.UTF-8 wc -L
-  OUTPUT_VARIABLE widest OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT widest MATCHES "^[0-9]+$" OR widest GREATER 60)
-  message(FATAL_ERROR "at width 60, a line of ${widest} columns")
-endif()
