@@ -20,7 +20,7 @@ void ask(Reader &in, Output &out, const std::string &question, double &length,
 
 } // namespace
 
-void converse(Reader &in, Output &out, const Prompts &prompts,
+std::string converse(Reader &in, Output &out, const Prompts &prompts,
     int min_exponent_digits, const Asking &asking)
 {
 	// A length that no read stores (the input ended, or an earlier read
@@ -34,7 +34,9 @@ void converse(Reader &in, Output &out, const Prompts &prompts,
 	ask(in, out, prompts.bend, x, asking);
 
 	// Ahead of whatever the key wait writes, also when output is a file.
-	out.write("V = " + number_text(formula_v(L, x), min_exponent_digits)
-	    + "\n");
+	const std::string result = "V = "
+	    + number_text(formula_v(L, x), min_exponent_digits) + "\n";
+	out.write(result);
 	out.flush();
+	return result;
 }

@@ -17,9 +17,9 @@ struct Prompts {
 using Asking = std::function<void(const std::string &question)>;
 
 // Asks for the rod's length and the bend's, reads each, and writes
-// "V = ", V and a line end.  Nothing read is checked: what the reader
-// makes of the input is what V is computed from.
-void converse(Reader &in, Output &out, const Prompts &prompts,
+// "V = ", V and a line end, which it gives.  Nothing read is checked: what
+// the reader makes of the input is what V is computed from.
+std::string converse(Reader &in, Output &out, const Prompts &prompts,
     int min_exponent_digits, const Asking &asking = {});
 
 #endif

@@ -36,14 +36,14 @@ int main()
 	Output out(stdout, terminal.console_writer());
 	Reader in(terminal.input(out));
 
-	converse(in, out,
+	const std::string result = converse(in, out,
 	    { terminal.for_output(rod_prompt), terminal.for_output(bend_prompt) },
 	    exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS")),
 	    [&](const std::string &question) { terminal.asking(question); });
 
 	// Nothing to wait over where the answer could not be read or shown.
 	if (in.error() == 0 && out.error() == 0)
-		terminal.wait_for_key(out);
+		terminal.wait_for_key(out, result);
 
 	return report_errors(in.error(), out.close());
 }

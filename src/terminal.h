@@ -40,8 +40,9 @@ public:
 
 	// Holds the program, once the answer is shown, until a key is
 	// pressed, as Windows' "pause" does; only where a person is at the
-	// console, with both standard input and output on it.
-	void wait_for_key(Output &out);
+	// console, with both standard input and output on it.  result is the
+	// line being waited over, shown again where Ctrl-Z may have lost it.
+	void wait_for_key(Output &out, const std::string &result);
 
 private:
 	// A person at the console, where one is: on POSIX, what the terminal

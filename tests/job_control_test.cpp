@@ -4,14 +4,20 @@
 
 #include "runner/job_shell.h"
 
+#include <sys/ioctl.h>
+
 #include <chrono>
 #include <string>
 
 namespace {
 
+// What fg brings back at the wait: the result, which Ctrl-Z may have
+// dropped before the terminal showed it, and the wait text.
+const std::string result_and_pause = "V = 999.92\r\n" + pause_utf8;
+
 // Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
-// again, asks again, and what was typed meanwhile does not answer the
-// question.  A second and a third Ctrl-Z in the same wait do the same: a
+// again, shows the result and asks again, and what was typed meanwhile
+// does not answer the question.  A second and a third Ctrl-Z in the same wait do the same: a
 // handler not put back after the first would leave key mode in place.
 TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
 {
@@ -26,7 +32,7 @@ TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
 		type("zz");
 		EXPECT_EQ(read_until("zz"), "zz") << "echoed while the shell had the terminal";
 		tell_shell('f');
-		EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+		EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "asked again after fg";
 		EXPECT_TRUE(in_key_mode()) << "key mode again";
 		EXPECT_TRUE(waiting()) << "still waiting after fg";
 	}
@@ -36,19 +42,29 @@ TEST_F(AsAJob, CtrlZStopsWithModesRestoredAndFgAsksAgain)
 }
 
 // The terminal drops a half-typed answer at Ctrl-Z; after fg the person is
-// asked again, and the answers typed then count.
+// asked again, and the answers typed then count.  What Ctrl-D sent rod
+// before the Ctrl-Z counts no more than what the terminal dropped.
 TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 {
 	const struct {
-		std::string typed, answer, question, next;
+		std::string typed, echo, answer, question, next;
 	} steps[] = {
-		{ "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
-		{ "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
+		{ "12", "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
+		{ "0.", "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
+		{ "12\x04", "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
+		{ "0.\x04", "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
 	};
 	for (auto &s : steps) {
-		SCOPED_TRACE(s.question);
+		SCOPED_TRACE(s.question + " after " + s.typed);
+		if (&s == &steps[2])
+			restart();
 		type(s.typed);
-		EXPECT_EQ(read_until(s.typed), s.typed);
+		EXPECT_EQ(read_until(s.echo), s.echo);
+		EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+			int queued = -1;
+			return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 0
+			    && in_system_call(rod_, SYS_pselect6);
+		})) << "rod has read what was sent";
 		suspend();
 		tell_shell('f');
 		const std::string again = read_until(s.question);
@@ -58,8 +74,9 @@ TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 		type(s.answer);
 		const std::string answered = read_until(s.next);
 		EXPECT_EQ(answered, s.answer.substr(0, s.answer.size() - 1) + "\r\n" + s.next);
+		if (&s == &steps[1] || &s == &steps[3])
+			expect_a_key_ends_it();
 	}
-	expect_a_key_ends_it();
 	rod_ = -1;
 }
 
@@ -72,7 +89,7 @@ TEST_F(AsAJob, CtrlZBeforeTheNextQuestionAsksThatOneAfterFg)
 		std::string before, answer, question, then, next;
 	} steps[] = {
 		{ "", "1\n", bend_prompt_utf8, "0.5\n", "0.5\r\nV = 999.92\r\n" + pause_utf8 },
-		{ "1\n", "0.5\n", pause_utf8, "", "" },
+		{ "1\n", "0.5\n", result_and_pause, "", "" },
 	};
 	for (auto &s : steps) {
 		SCOPED_TRACE(s.question);
@@ -84,6 +101,10 @@ TEST_F(AsAJob, CtrlZBeforeTheNextQuestionAsksThatOneAfterFg)
 		type(s.answer);
 		expect_rod_held_in_a_write();
 		suspend();
+		// The stop comes before the next text, not after it.
+		read_some(200);
+		EXPECT_EQ(seen_.find(pause_utf8), std::string::npos)
+		    << "the wait text came before the stop";
 		drain();
 		tell_shell('f');
 		EXPECT_EQ(read_until(s.question), s.question) << "asked once after fg";
@@ -106,6 +127,7 @@ TEST_F(AsAJob, SecondCtrlZWhileAskedAgainStopsWithTheShellsModes)
 	for (bool at_the_wait : { true, false }) {
 		SCOPED_TRACE(at_the_wait ? "at the wait" : "at a question");
 		const std::string question = at_the_wait ? pause_utf8 : rod_prompt_utf8;
+		const std::string shown = at_the_wait ? result_and_pause : rod_prompt_utf8;
 		if (at_the_wait)
 			answer();
 		suspend();
@@ -115,7 +137,7 @@ TEST_F(AsAJob, SecondCtrlZWhileAskedAgainStopsWithTheShellsModes)
 		suspend();
 		drain();
 		tell_shell('f');
-		EXPECT_EQ(read_until(question), question) << "asked once after fg";
+		EXPECT_EQ(read_until(question), shown) << "asked once after fg";
 		EXPECT_TRUE(waiting());
 		if (!at_the_wait)
 			answer();
@@ -149,7 +171,7 @@ TEST_F(AsAJob, SigcontFromAnotherAsksNothingOfItsOwn)
 			expect_modes_restored();
 		}
 		tell_shell('f');
-		EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked once after fg";
+		EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "asked once after fg";
 		if (which == "after fg")
 			kill(rod_, SIGCONT);
 		EXPECT_TRUE(waiting()) << "nothing more written";
@@ -157,6 +179,99 @@ TEST_F(AsAJob, SigcontFromAnotherAsksNothingOfItsOwn)
 		expect_a_key_ends_it();
 		restart();
 	}
+}
+
+// A Ctrl-Z that comes while rod finishes (held in its last write) is not
+// lost: once rod has given the signals back, it stops as any program
+// does, and ends after fg.
+TEST_F(AsAJob, CtrlZWhileRodFinishesStopsIt)
+{
+	answer();
+	hold_output_until_rod_writes();
+	type("q");
+	expect_rod_held_in_a_write();
+	type("\x1a");
+	EXPECT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; })) << "stopped";
+	tell_shell('f');
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	expect_modes_restored();
+}
+
+// A Ctrl-Z typed while a shell's line editor still holds the terminal
+// raw (zsh, busybox sh, just after `fg⏎`) is a byte, not a signal, and
+// waits on the terminal when rod asks again: it must not answer the
+// question, which only what is typed after it answers.
+TEST_F(AsAJob, CtrlZQueuedAsAByteBeforeFgDoesNotAnswer)
+{
+	suspend();
+	struct termios raw = before_;
+	raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | ECHO);
+	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &raw), 0);
+	type("\x1a");
+	EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+		int queued = 0;
+		return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 1;
+	})) << "the byte waits on the terminal";
+	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &before_), 0);
+	drain();
+	tell_shell('f');
+	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8) << "asked again after fg";
+	EXPECT_TRUE(waiting());
+	type("3\n");
+	EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
+	type("0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
+	    << "L = 3, as the screen says";
+	expect_a_key_ends_it();
+	rod_ = -1;
+}
+
+// A job that ignores SIGTTIN (`trap '' TTIN; rod`), put in the background
+// by Ctrl-Z and bg: rod cannot stop for the terminal, so it must leave
+// the terminal alone, its modes and its screen both.
+TEST_F(AsAJob, BgOfAJobIgnoringTtinLeavesTheTerminalAlone)
+{
+	job_ignores_ttin = true;
+	for (bool at_the_wait : { false, true }) {
+		SCOPED_TRACE(at_the_wait ? "at the wait" : "at a question");
+		restart();
+		if (at_the_wait) {
+			answer();
+		} else {
+			type("12");
+			read_until("12");
+		}
+		suspend();
+		drain();
+		tell_shell('b');
+		EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+		EXPECT_NE(process_state(rod_), 'T') << "runs on in the background";
+		expect_modes_restored();
+	}
+}
+
+// Answers from a pipe, prompts on the terminal: Ctrl-Z and fg stop and
+// continue rod as any program, and nothing is asked again, since no person
+// types the answers.
+TEST_F(AsAJob, AnswersFromAPipeAreNotAskedForAgainAfterFg)
+{
+	restart(true);
+	suspend();
+	drain();
+	tell_shell('f');
+	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+	ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
+	close(pipe_);
+	pipe_ = -1;
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	rod_ = -1;
+	EXPECT_EQ(seen_, bend_prompt_utf8 + "V = 999.92\r\n") << "and no wait";
 }
 
 // bg while a length is read: rod writes nothing into the shell's line, and
@@ -189,7 +304,7 @@ TEST_F(AsAJob, ModesChangedWhileStoppedSurviveFg)
 	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &changed), 0);
 	before_ = changed;
 	tell_shell('f');
-	EXPECT_EQ(read_until(pause_utf8), pause_utf8);
+	EXPECT_EQ(read_until(pause_utf8), result_and_pause);
 	EXPECT_TRUE(in_key_mode());
 	expect_a_key_ends_it();
 	rod_ = -1;
@@ -205,7 +320,7 @@ TEST_F(AsAJob, BgLeavesTheTerminalToTheShellUntilFg)
 	ASSERT_NO_FATAL_FAILURE(background());
 	expect_modes_restored();
 	tell_shell('f');
-	EXPECT_EQ(read_until(pause_utf8), pause_utf8) << "asked again after fg";
+	EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "asked again after fg";
 	EXPECT_TRUE(waiting());
 	expect_a_key_ends_it();
 	rod_ = -1;

@@ -8,6 +8,7 @@
 
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <cerrno>
 #include <string>
@@ -145,22 +146,37 @@ TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 // but the terminal drops what was typed of the answer: the person is asked
 // again, on a line of its own, and only what is typed then is read.  Ctrl-D
 // has already handed rod "12"; it must not become part of the answer.
+// Started with Ctrl-Z blocked (`env --block-signal=TSTP rod`), the same.
 TEST_F(OnTerminal, CtrlZWithoutAShellWhileALengthIsTypedAsksAgain)
 {
 	const struct {
 		const char *what, *typed, *echo;
+		bool blocked;
 	} cases[] = {
-		{ "typed", "12", "12" },
-		{ "sent with Ctrl-D", "12\x04", "12" },
-		{ "nothing typed", "", "" },
+		{ "typed", "12", "12", false },
+		{ "sent with Ctrl-D", "12\x04", "12", false },
+		{ "nothing typed", "", "", false },
+		{ "typed, Ctrl-Z blocked", "12", "12", true },
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.what);
-		start(utf8_env());
+		void (*block_tstp)() = [] {
+			sigset_t tstp;
+			sigemptyset(&tstp);
+			sigaddset(&tstp, SIGTSTP);
+			sigprocmask(SIG_BLOCK, &tstp, nullptr);
+		};
+		start(utf8_env(), false, c.blocked ? block_tstp : nullptr);
 		read_until(rod_prompt_utf8);
 		// The terminal's Ctrl-Z also drops echoes not yet shown.
 		type(c.typed);
 		EXPECT_EQ(read_until(c.echo), c.echo);
+		// What Ctrl-D sent is rod's once it has read it.
+		EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+			int queued = -1;
+			return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 0
+			    && in_system_call(pid_, SYS_pselect6);
+		})) << "rod has read what was sent";
 		type("\x1a");
 		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8);
 		EXPECT_TRUE(waiting()) << "waits for the answer afresh";
@@ -174,14 +190,27 @@ TEST_F(OnTerminal, CtrlZWithoutAShellWhileALengthIsTypedAsksAgain)
 	}
 }
 
-// A Ctrl-Z between the wait that saw the answer and the read that takes it
-// (each read held back by a preloaded shim): the terminal drops the
-// answer, and rod must not then block in a read with the stop held off.
-TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
+// Whether the open file on standard input of pid is non-blocking, as
+// /proc/PID/fdinfo/0 gives its flags (in octal).
+bool nonblocking_input(pid_t pid)
 {
-	auto env = utf8_env();
-	env.push_back("LD_PRELOAD=" ROD_SLOW_READ);
-	env.push_back("ROD_SLOW_READ_MS=400");
+	const std::string path = "/proc/" + std::to_string(pid) + "/fdinfo/0";
+	unsigned flags = 0;
+	FILE *f = std::fopen(path.c_str(), "r");
+	if (f == nullptr)
+		return false;
+	char line[128];
+	while (std::fgets(line, sizeof line, f) != nullptr)
+		if (std::sscanf(line, "flags: %o", &flags) == 1)
+			break;
+	std::fclose(f);
+	return (flags & O_NONBLOCK) != 0;
+}
+
+// rod's environment with shims preloaded (a colon between them).
+std::vector<std::string> preloading(std::vector<std::string> env, const std::string &shims)
+{
+	env.push_back("LD_PRELOAD=" + shims);
 	// The sanitizers' runtime must come first unless told otherwise.
 	bool asan = false;
 	for (auto &e : env)
@@ -191,18 +220,71 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 		}
 	if (!asan)
 		env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-	start(env);
+	return env;
+}
+
+// A Ctrl-Z between the wait that saw the answer and the read that takes it
+// (each read held back by a preloaded shim): the terminal drops the
+// answer, and rod must not then block in a read with the stop held off;
+// also where it cannot open its terminal again (after su, or with the
+// terminal's node hidden) and reads standard input itself.
+TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
+{
+	for (const char *shims : { ROD_SLOW_READ, ROD_SLOW_READ ":" ROD_NO_REOPEN }) {
+		SCOPED_TRACE(shims);
+		auto env = preloading(utf8_env(), shims);
+		env.push_back("ROD_SLOW_READ_MS=400");
+		start(env);
+		read_until(rod_prompt_utf8);
+		type("12\x04");
+		EXPECT_EQ(read_until("12"), "12");
+		usleep(150000);		// rod is in its held read
+		type("\x1a");
+		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
+		    << "asked again at once, not after the next line";
+		type("3\n");
+		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
+		type("0.5\n");
+		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8);
+		// And at the wait: the key that Ctrl-Z dropped does not end it.
+		ASSERT_TRUE(in_key_mode());
+		EXPECT_FALSE(nonblocking_input(pid_))
+		    << "standard input, which the shell shares, left non-blocking";
+		type("q");
+		usleep(150000);
+		type("\x1a");
+		EXPECT_TRUE(waiting()) << "the dropped key ended the wait";
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
+// A stop that no terminal sent (`kill -TSTP`), with no shell to continue
+// rod: the kernel discards it and rod asks again, but the terminal dropped
+// nothing.  What was typed above the question asked again must not count:
+// only "3" answers it, whatever was on the line before.  Pairs of such
+// stops and `kill -CONT` at the wait write nothing, and never run the wait
+// text together.
+TEST_F(OnTerminal, StopSentByKillWithoutAShellAsksAgainAfresh)
+{
+	start(utf8_env());
 	read_until(rod_prompt_utf8);
-	type("12\x04");
+	type("12");
 	EXPECT_EQ(read_until("12"), "12");
-	usleep(150000);		// rod is in its held read
-	type("\x1a");
-	EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
-	    << "asked again at once, not after the next line";
+	kill(pid_, SIGTSTP);
+	EXPECT_EQ(read_until(rod_prompt_utf8), "\r\n" + rod_prompt_utf8);
+	EXPECT_TRUE(waiting());
 	type("3\n");
 	EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
 	type("0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8);
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
+	    << "L = 3, as the screen says";
+	ASSERT_TRUE(in_key_mode());
+	for (int i = 0; i < 100; i++) {
+		kill(pid_, SIGTSTP);
+		kill(pid_, SIGCONT);
+	}
+	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
 	expect_a_key_ends_it();
 }
 
@@ -261,24 +343,51 @@ TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
 	expect_a_key_ends_it(" ");
 }
 
-// An arrow key sends three bytes; two left behind would reach the shell.
+// A key that sends several bytes ends the wait whole, also where its bytes
+// come apart (a serial line, a slow link): what is left behind would reach
+// the shell's next command line.  Esc alone ends the wait too.
 TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 {
-	start(utf8_env());
-	type("1 0.5\n");
-	read_until(pause_utf8);
-	ASSERT_TRUE(waiting());
-	type("\x1b[A");
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	type("\n");
-	char buf[16];
-	fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-	ssize_t n = -1;
-	within(std::chrono::seconds(5), [&] {
-		return (n = read(terminal_, buf, sizeof buf)) >= 0;
-	});
-	EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n");
+	const struct {
+		const char *what, *key;
+	} keys[] = {
+		{ "Up", "\x1b[A" },
+		{ "F1", "\x1bOP" },
+		{ "F5", "\x1b[15~" },
+		{ "Linux console F1", "\x1b[[A" },
+		{ "Alt-x", "\x1bx" },
+		{ "Cyrillic d in UTF-8", "\xd0\xb4" },
+		{ "a letter of four bytes", "\xf0\x9f\x99\x82" },
+		{ "Esc alone", "\x1b" },
+	};
+	for (auto &k : keys)
+		for (bool apart : { false, true }) {
+			SCOPED_TRACE(std::string(k.what) + (apart ? ", a byte a millisecond" : ", whole"));
+			start(utf8_env());
+			type("1 0.5\n");
+			read_until(pause_utf8);
+			ASSERT_TRUE(waiting());
+			const std::string key = k.key;
+			if (apart) {
+				for (char c : key) {
+					type(std::string(1, c));
+					usleep(1000);
+				}
+			} else {
+				type(key);
+			}
+			int status = wait_status();
+			ASSERT_TRUE(WIFEXITED(status)) << status;
+			type("\n");
+			char buf[16];
+			fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+			ssize_t n = -1;
+			within(std::chrono::seconds(5), [&] {
+				return (n = read(terminal_, buf, sizeof buf)) >= 0;
+			});
+			EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n") << "left for the shell";
+			restart();
+		}
 }
 
 // The terminal's character set is the one the environment names, also
@@ -357,6 +466,24 @@ TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
 	}
 	unlink(path);
 	EXPECT_EQ(written, prompts + "V = 999.92\n");
+}
+
+// Standard output a terminal that rod cannot write (opened for reading
+// only): the write error is told at once, with status 1, and no wait holds
+// rod for a key that nothing asked for.
+TEST_F(OnTerminal, UnwritableTerminalDoesNotWait)
+{
+	start(utf8_env(), false, [] {
+		int fd = open(ttyname(0), O_RDONLY | O_NOCTTY);
+		dup2(fd, 1);
+		close(fd);
+	});
+	type("1 0.5\n");
+	int status = wait_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 1);
+	EXPECT_EQ(seen_, "1 0.5\r\nrod: write error: " + std::string(std::strerror(EBADF))
+	    + "\r\n");
 }
 
 // A terminal that another program left non-blocking cannot be read: that

@@ -146,6 +146,10 @@ TEST(TerminalCodeset, NamedCharacterSet)
 		{ nullptr, nullptr, "ru_RU.UTF-7", "UTF-8" },
 		{ nullptr, nullptr, "ru_RU.EBCDIC-CYRILLIC", "UTF-8" },
 		{ nullptr, nullptr, "ru_RU.ISO-10646/UCS2", "UTF-8" },
+		// A dot and no set after it: none named, and the stored
+		// Windows-1251 would show as garbage.
+		{ nullptr, nullptr, "xx_XX.", "UTF-8" },
+		{ nullptr, nullptr, "xx_XX.@euro", "UTF-8" },
 	});
 }
 

@@ -72,6 +72,11 @@ bool shows_text(const std::string &codeset)
 	return true;
 }
 
+bool is_utf8(const std::string &codeset)
+{
+	return plain_name(codeset) == "UTF8";
+}
+
 bool is_cp1251(const std::string &codeset)
 {
 	const std::string name = plain_name(codeset);

@@ -18,6 +18,9 @@ std::string terminal_codeset(const char *lc_all, const char *lc_ctype,
 // UCS-4, UTF-16, UTF-7 and EBCDIC fail, under any of their names.
 bool shows_text(const std::string &codeset);
 
+// Whether codeset is UTF-8 under one of its names.
+bool is_utf8(const std::string &codeset);
+
 // Whether codeset is Windows-1251 under one of its names, which needs
 // the stored bytes unconverted.
 bool is_cp1251(const std::string &codeset);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@ namespace {
 // What the handlers share with the main path.
 struct termios exit_modes;
 volatile sig_atomic_t restore_modes = 0;	// exit_modes hold, and go back
+volatile sig_atomic_t exit_flags = -1;	// standard input's, where not -1
 volatile sig_atomic_t stop_request = 0;	// Ctrl-Z came
 
 // Every signal whose default action ends the program: the terminal gets
@@ -38,6 +41,8 @@ constexpr int fatal_signals[] = {
 
 extern "C" void restore_modes_and_die(int sig)
 {
+	if (exit_flags != -1)
+		fcntl(STDIN_FILENO, F_SETFL, static_cast<int>(exit_flags));
 	if (restore_modes)
 		set_modes(TCSANOW, exit_modes);
 	// SA_RESETHAND has put back the default action, and the signal is
@@ -118,15 +123,23 @@ void restore_on_exit(const struct termios *modes)
 	}
 }
 
+void restore_flags_on_exit(int flags)
+{
+	exit_flags = flags;
+}
+
 bool terminal_is_ours()
 {
 	const pid_t foreground = tcgetpgrp(STDIN_FILENO);
 	return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
-// A background job's modes would be the shell's to suffer, and the kernel
-// would stop rod for the attempt with SIGTTOU.
-bool set_modes(int when, const struct termios &modes)
+namespace {
+
+// A background job's modes and input would be the shell's to suffer, and
+// the kernel would stop rod for the attempt with SIGTTOU.
+template <class Change>
+bool if_ours(Change change)
 {
 	const int saved_errno = errno;
 	sigset_t ttou, before;
@@ -135,10 +148,22 @@ bool set_modes(int when, const struct termios &modes)
 	sigprocmask(SIG_BLOCK, &ttou, &before);
 	const bool ours = terminal_is_ours();
 	if (ours)
-		tcsetattr(STDIN_FILENO, when, &modes);
+		change();
 	sigprocmask(SIG_SETMASK, &before, nullptr);
 	errno = saved_errno;
 	return ours;
+}
+
+} // namespace
+
+bool set_modes(int when, const struct termios &modes)
+{
+	return if_ours([&] { tcsetattr(STDIN_FILENO, when, &modes); });
+}
+
+bool discard_input()
+{
+	return if_ours([] { tcflush(STDIN_FILENO, TCIFLUSH); });
 }
 
 bool wait_for_input()
@@ -149,6 +174,15 @@ bool wait_for_input()
 	// An error other than a signal is the read's to tell.
 	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, nullptr,
 	    &wait_mask) >= 0 || errno != EINTR;
+}
+
+bool more_within(int ms)
+{
+	fd_set ready;
+	FD_ZERO(&ready);
+	FD_SET(STDIN_FILENO, &ready);
+	struct timeval limit = { 0, ms * 1000 };
+	return select(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit) > 0;
 }
 
 // POSIX has a signal that the new mask lets in delivered before
@@ -184,15 +218,31 @@ bool stop(int sig)
 	sigset_t only, before;
 	sigemptyset(&only);
 	sigaddset(&only, sig);
+	struct rusage running, after;
+	getrusage(RUSAGE_SELF, &running);
 	sigprocmask(SIG_BLOCK, &only, &before);
 	raise(sig);
 	sigprocmask(SIG_UNBLOCK, &only, nullptr);
 	sigprocmask(SIG_SETMASK, &before, nullptr);
+	getrusage(RUSAGE_SELF, &after);
 	sigaction(sig, &mine, nullptr);
 
 	sigset_t pending;
 	sigpending(&pending);
-	return sigismember(&pending, SIGCONT) == 1;
+	if (sigismember(&pending, SIGCONT) != 1)
+		return false;
+	// A SIGCONT sent just after a stop that was discarded (`kill -TSTP`,
+	// `kill -CONT`, no shell above rod) waits there too.  A process that
+	// stopped gave up the processor for it, which it counts as a
+	// voluntary switch; one that ran on did not, and its SIGCONT is
+	// dropped: ignoring a pending signal discards it.
+	if (after.ru_nvcsw != running.ru_nvcsw)
+		return true;
+	struct sigaction ignore = dfl, cont;
+	ignore.sa_handler = SIG_IGN;
+	sigaction(SIGCONT, &ignore, &cont);
+	sigaction(SIGCONT, &cont, nullptr);
+	return false;
 }
 
 } // namespace signals

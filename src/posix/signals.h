@@ -2,9 +2,10 @@
 // The signals that a person's terminal brings rod, for posix/terminal.cpp.
 // The handler of Ctrl-Z (SIGTSTP) only records it; those of the signals
 // that end the program put the terminal's modes back first.  Everything
-// else is the main path's: it waits in one place, wait_for_input(), the
-// only place where Ctrl-Z and SIGCONT are let in, and acts on what was
-// recorded, stopping rod itself.
+// else is the main path's: it blocks waiting in one place,
+// wait_for_input(), with Ctrl-Z and SIGCONT let in, lets a pending one in
+// between reads (let_in_pending()), and acts on what was recorded,
+// stopping rod itself.
 #ifndef ROD_POSIX_SIGNALS_H
 #define ROD_POSIX_SIGNALS_H
 
@@ -21,6 +22,9 @@ void uninstall();
 // The modes that a signal that ends rod puts back first, while rod's key
 // mode is on the terminal (modes) or no longer is (null).
 void restore_on_exit(const struct termios *modes);
+// The file status flags of standard input that a signal that ends rod
+// puts back first, while rod has changed them (flags), or none (-1).
+void restore_flags_on_exit(int flags);
 
 // Whether the terminal on standard input is rod's to set modes on and
 // write questions to: rod's process group has it in the foreground, or it
@@ -29,10 +33,17 @@ bool terminal_is_ours();
 
 // Sets the terminal's modes where it is ours; whether it was.
 bool set_modes(int when, const struct termios &modes);
+// Drops what is typed and not yet read, where the terminal is ours;
+// whether it was.
+bool discard_input();
 
 // Waits, with Ctrl-Z and SIGCONT let in, until standard input has a byte
 // (true) or a signal came (false).
 bool wait_for_input();
+
+// Whether standard input has a byte within ms milliseconds, with the
+// signals kept out: for the rest of a key already begun.
+bool more_within(int ms);
 
 // Lets in a Ctrl-Z that came while the main path was busy.
 void let_in_pending();

@@ -11,8 +11,13 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef TIOCGDEV
+#include <sys/sysmacros.h>
+#endif
 
 #include "posix/charset.h"
 #include "posix/signals.h"
@@ -28,6 +33,35 @@ bool is_terminal(int fd)
 	return tcgetattr(fd, &modes) == 0;
 }
 
+// The terminal on standard input, opened again at path, non-blocking; -1
+// where path cannot be opened or is another terminal.  /dev/tty opens
+// also where the terminal's own node is another user's (after su) or
+// hidden, but may be another terminal than standard input's: the device
+// behind it says.
+int open_again(const char *path, bool check_device)
+{
+	const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+	if (fd < 0 || !check_device)
+		return fd;
+	bool same = false;
+#ifdef TIOCGDEV
+	unsigned int device = 0;
+	struct stat input;
+	same = ioctl(fd, TIOCGDEV, &device) == 0 && fstat(STDIN_FILENO, &input) == 0
+	    && major(device) == major(input.st_rdev)
+	    && minor(device) == minor(input.st_rdev);
+#endif
+	if (!same) {
+		close(fd);
+		return -1;
+	}
+	return fd;
+}
+
+// How long the bytes of one key may come apart, as VTIME counts (a
+// tenth of a second): a serial line or a slow link splits an arrow key.
+constexpr int key_gap_ms = 100;
+
 } // namespace
 
 struct Terminal::Interactive final : ByteSource {
@@ -41,9 +75,13 @@ struct Terminal::Interactive final : ByteSource {
 	bool take_key_mode(int when);
 	void leave_key_mode(int when);
 	ssize_t read_ready(void *buf, std::size_t size);
+	bool next_of_key(char &c);
+	void take_rest_of_key(unsigned char first);
 
 	Output *out = nullptr;
 	const std::string *question = nullptr;	// shown, not yet answered
+	const std::string *above = nullptr;	// written again above it
+	bool utf8 = false;	// the terminal's character set
 	bool waiting_for_key = false;
 	bool in_key_mode = false;	// rod's key modes are on the terminal
 	bool suspended = false;	// stopped by Ctrl-Z, not yet asked again
@@ -52,7 +90,8 @@ struct Terminal::Interactive final : ByteSource {
 	const bool nonblocking = (fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK) != 0;
 	// The terminal opened again, non-blocking: a Ctrl-Z between the wait
 	// and the read drops what the wait saw, and a read that then blocked
-	// would hold the Ctrl-Z off until the next line.
+	// would hold the Ctrl-Z off until the next line.  Where it cannot be
+	// opened, standard input is made non-blocking for each read alone.
 	int ready_fd = -1;
 	struct termios modes {};	// the person's, while rod's key mode is on
 	char typed[256];	// read from the terminal, not yet taken
@@ -61,8 +100,12 @@ struct Terminal::Interactive final : ByteSource {
 
 Terminal::Interactive::Interactive()
 {
-	if (const char *name = nonblocking ? nullptr : ttyname(STDIN_FILENO))
-		ready_fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+	if (nonblocking)
+		return;
+	ready_fd = open_again("/dev/tty", true);
+	if (ready_fd < 0)
+		if (const char *name = ttyname(STDIN_FILENO))
+			ready_fd = open_again(name, false);
 }
 
 Terminal::Interactive::~Interactive()
@@ -75,7 +118,23 @@ Terminal::Interactive::~Interactive()
 // where nothing was, after all).
 ssize_t Terminal::Interactive::read_ready(void *buf, std::size_t size)
 {
-	return read(ready_fd >= 0 ? ready_fd : STDIN_FILENO, buf, size);
+	if (ready_fd >= 0)
+		return read(ready_fd, buf, size);
+	if (nonblocking)
+		return read(STDIN_FILENO, buf, size);
+	// The flags are the open file's, which the shell shares: they go
+	// back at once, and also where a signal ends rod in between.
+	const int flags = fcntl(STDIN_FILENO, F_GETFL);
+	if (flags < 0)
+		return read(STDIN_FILENO, buf, size);
+	signals::restore_flags_on_exit(flags);
+	fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
+	const ssize_t n = read(STDIN_FILENO, buf, size);
+	const int saved_errno = errno;
+	fcntl(STDIN_FILENO, F_SETFL, flags);
+	signals::restore_flags_on_exit(-1);
+	errno = saved_errno;
+	return n;
 }
 
 // What the signals recorded: gives whether the question was
@@ -119,13 +178,23 @@ bool Terminal::Interactive::handle_stops()
 }
 
 // Below the shell's lines after fg, or below the line that Ctrl-Z left.
+// Only what is typed once the question shows answers it: not what rod had
+// read, nor what waits on the terminal (a ^Z that a shell's line editor
+// let through as a byte, a line that a stop sent by kill left in place).
+// At the wait, the result line comes again too: Ctrl-Z drops output that
+// the terminal has not yet shown.
 void Terminal::Interactive::ask_again(bool below_the_line)
 {
-	if (question == nullptr)
+	if (question == nullptr && above == nullptr)
 		return;
+	begin = end = 0;
+	signals::discard_input();
 	if (below_the_line)
 		out->write("\n");
-	out->write(*question);
+	if (above != nullptr)
+		out->write(*above);
+	if (question != nullptr)
+		out->write(*question);
 	out->flush();
 }
 
@@ -179,6 +248,43 @@ int Terminal::Interactive::get()
 	}
 }
 
+// The next byte of a key begun, within the gap its bytes may come apart.
+bool Terminal::Interactive::next_of_key(char &c)
+{
+	return signals::more_within(key_gap_ms) && read_ready(&c, 1) == 1;
+}
+
+// The rest of a key that sends several bytes, however they come: a UTF-8
+// letter's continuation bytes; an escape sequence (ESC [ ... final byte,
+// ESC [ [ x, ESC O x, or ESC and one key, as Alt sends it).  Esc alone
+// ends once nothing follows it within the gap.
+void Terminal::Interactive::take_rest_of_key(unsigned char first)
+{
+	char c;
+	if (first == 0x1b) {
+		if (!next_of_key(c))
+			return;
+		if (c == 'O') {
+			next_of_key(c);
+		} else if (c == '[') {
+			// Parameters and intermediates up to a final byte, at most
+			// as many as a function key sends with its modifiers.
+			for (int n = 0; n < 16 && next_of_key(c); n++)
+				if (c >= 0x40 && c <= 0x7e) {
+					if (n == 0 && c == '[')
+						next_of_key(c);	// the Linux console's F1
+					break;
+				}
+		}
+		return;
+	}
+	if (!utf8 || first < 0xc2 || first > 0xf4)
+		return;
+	for (int more = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : 1; more > 0; more--)
+		if (!next_of_key(c) || (static_cast<unsigned char>(c) & 0xc0) != 0x80)
+			return;
+}
+
 void Terminal::Interactive::unget(int c)
 {
 	if (begin > 0)
@@ -199,6 +305,7 @@ Terminal::Terminal()
 	if (!is_terminal(STDIN_FILENO))
 		return;
 	interactive_ = std::make_unique<Interactive>();
+	interactive_->utf8 = is_utf8(codeset);
 	signals::install();
 }
 
@@ -240,15 +347,18 @@ void Terminal::asking(const std::string &question)
 
 // A person at a terminal gets the wait; a script feeding a pipe, or
 // writing to a file, does not.  No "pause" command is looked up on PATH.
-void Terminal::wait_for_key(Output &out)
+void Terminal::wait_for_key(Output &out, const std::string &result)
 {
 	if (!interactive_)
 		return;
 	Interactive &console = *interactive_;
 	const std::string wait_text = for_output(press_any_key);
+	console.above = &result;
 	asking(wait_text);
-	if (!console.take_key_mode(TCSAFLUSH))
+	if (!console.take_key_mode(TCSAFLUSH)) {
+		console.above = nullptr;
 		return;
+	}
 	console.waiting_for_key = true;
 
 	out.write(wait_text);
@@ -258,16 +368,18 @@ void Terminal::wait_for_key(Output &out)
 		if (console.handle_stops() || !signals::wait_for_input())
 			continue;
 		char key;
-		if (console.read_ready(&key, 1) >= 0
-		    || (errno != EINTR && errno != EAGAIN))
+		const ssize_t n = console.read_ready(&key, 1);
+		if (n == 1)
+			console.take_rest_of_key(static_cast<unsigned char>(key));
+		if (n >= 0 || (errno != EINTR && errno != EAGAIN))
 			break;
 	}
 
-	// The flush drops the rest of a key that sends several bytes
-	// (arrows, function keys, non-ASCII letters).
+	// The flush drops whatever else came with the key.
 	console.leave_key_mode(TCSAFLUSH);
 	console.waiting_for_key = false;
 	console.question = nullptr;
+	console.above = nullptr;
 	out.write("\n");
 	out.flush();
 }

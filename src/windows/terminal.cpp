@@ -64,7 +64,7 @@ void Terminal::asking(const std::string &)
 }
 
 // cmd.exe's "pause" says what it waits for in the user's language.
-void Terminal::wait_for_key(Output &out)
+void Terminal::wait_for_key(Output &out, const std::string &)
 {
 	if (!interactive_)
 		return;

@@ -17,7 +17,10 @@
 // the job, then SIGCONT), 'b' is bg (SIGCONT alone), 'k' is `kill %1`
 // (SIGTERM, then SIGCONT, the terminal staying the shell's).  Its pid goes
 // to the test through report_fd, and the shell's exit status is the job's.
+// The job ignores SIGTTIN where job_ignores_ttin says so (`trap '' TTIN`).
+// The terminal is standard error's, which no test redirects.
 inline int report_fd = -1, command_fd = -1;
+inline bool job_ignores_ttin = false;
 
 inline void as_job_of_a_shell()
 {
@@ -25,8 +28,10 @@ inline void as_job_of_a_shell()
 	pid_t job = fork();
 	if (job == 0) {
 		setpgid(0, 0);
-		tcsetpgrp(STDIN_FILENO, getpid());
+		tcsetpgrp(STDERR_FILENO, getpid());
 		signal(SIGTTOU, SIG_DFL);
+		if (job_ignores_ttin)
+			signal(SIGTTIN, SIG_IGN);
 		close(report_fd);
 		close(command_fd);
 		return;		// on to exec rod
@@ -44,22 +49,29 @@ inline void as_job_of_a_shell()
 		if (!WIFSTOPPED(status))
 			_exit(WIFEXITED(status) ? WEXITSTATUS(status)
 						: 128 + WTERMSIG(status));
-		tcsetpgrp(STDIN_FILENO, getpgrp());
+		tcsetpgrp(STDERR_FILENO, getpgrp());
 		char command = 0;
 		if (read(command_fd, &command, 1) != 1)
 			_exit(124);
 		if (command == 'f')
-			tcsetpgrp(STDIN_FILENO, job);
+			tcsetpgrp(STDERR_FILENO, job);
 		else if (command == 'k')
 			kill(-job, SIGTERM);
 		kill(-job, SIGCONT);
 	}
 }
 
-// rod as the job of the miniature shell, asking for the rod's length.
+// rod as the job of the miniature shell, asking for the rod's length;
+// with its standard input a pipe where the fixture says so.
 class AsAJob : public OnTerminal {
 protected:
 	void SetUp() override
+	{
+		job_ignores_ttin = false;
+		begin(false);
+	}
+
+	void begin(bool piped)
 	{
 		OnTerminal::SetUp();
 		int report[2], command[2];
@@ -67,7 +79,7 @@ protected:
 		ASSERT_EQ(pipe(command), 0);
 		report_fd = report[1];
 		command_fd = command[0];
-		start(utf8_env(), false, as_job_of_a_shell);
+		start(utf8_env(), piped, as_job_of_a_shell);
 		close(report[1]);
 		close(command[0]);
 		command_ = command[1];
@@ -85,13 +97,13 @@ protected:
 		OnTerminal::TearDown();
 	}
 
-	// A new rod, for the next row of a table.
-	void restart()
+	// A new rod, for the next row of a table, or reading a pipe.
+	void restart(bool piped = false)
 	{
 		OnTerminal::restart();
 		rod_ = -1;
 		command_ = -1;
-		SetUp();
+		begin(piped);
 	}
 
 	// Both answers, and rod waits for its key.
