@@ -119,6 +119,40 @@ TEST_F(AsAJob, CtrlZBeforeTheNextQuestionAsksThatOneAfterFg)
 	}
 }
 
+// Both answers and Ctrl-Z in one write, as a fast typist or a script sends
+// them: wherever the stop lands, the screen shows V above the wait text
+// after fg, before any key is pressed, though Ctrl-Z may have dropped the
+// first writing of it.
+TEST_F(AsAJob, AnswersAndCtrlZInOneWriteStillShowV)
+{
+	for (int round = 0; round < 20; round++) {
+		SCOPED_TRACE("round " + std::to_string(round));
+		if (round > 0)
+			restart();
+		type("1 0.5\n\x1a");
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return process_state(rod_) == 'T'; })) << "stopped";
+		tell_shell('f');
+		ASSERT_TRUE(within(std::chrono::seconds(10), [&] {
+			read_some(20);
+			return seen_.find(pause_utf8) != std::string::npos
+			    || seen_.find(rod_prompt_utf8) != std::string::npos;
+		})) << "asked again after fg: \"" << seen_ << "\"";
+		std::string shown = seen_;
+		if (shown.find(pause_utf8) == std::string::npos) {
+			// The answers were dropped unread: asked for again.
+			seen_.clear();
+			type("1 0.5\n");
+			shown = read_until(pause_utf8);
+		}
+		EXPECT_NE(shown.find("V = 999.92\r\n" + pause_utf8), std::string::npos)
+		    << "V above the wait text: \"" << shown << "\"";
+		EXPECT_TRUE(in_key_mode());
+		expect_a_key_ends_it();
+		rod_ = -1;
+	}
+}
+
 // A second Ctrl-Z while fg's question is being written stops rod again with
 // the shell's modes, and the next fg gets the question once and, at the
 // wait, one key, unechoed.
@@ -272,6 +306,50 @@ TEST_F(AsAJob, AnswersFromAPipeAreNotAskedForAgainAfterFg)
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	rod_ = -1;
 	EXPECT_EQ(seen_, bend_prompt_utf8 + "V = 999.92\r\n") << "and no wait";
+}
+
+// Whether user can run rod: the build may lie in a home folder that only
+// its owner enters.
+bool can_run_rod_as(uid_t user)
+{
+	const pid_t child = fork();
+	if (child == 0)
+		_exit(setgid(static_cast<gid_t>(user)) == 0 && setuid(user) == 0
+		    && access(ROD_PROGRAM, X_OK) == 0 ? 0 : 1);
+	int status = -1;
+	waitpid(child, &status, 0);
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// rod run as another user on one's own terminal (after su), where the
+// terminal's node is not its to open: a Ctrl-Z between the wait that saw
+// the answer and the read that takes it (held back by the shim) stops rod
+// at once, and fg asks that question again.  Only root can start a
+// program as another user.
+TEST_F(AsAJob, AnotherUserOnOnesTerminalStopsAtOnce)
+{
+	const uid_t nobody = 65534;
+	if (geteuid() != 0 || !can_run_rod_as(nobody))
+		GTEST_SKIP() << "skipped: needs root, and a build that user " << nobody
+		    << " may run";
+	job_user = nobody;
+	job_env = preloading(utf8_env(), ROD_SLOW_READ);
+	job_env.push_back("ROD_SLOW_READ_MS=400");
+	restart();
+	type("1\n");
+	usleep(150000);		// rod is in its held read
+	type("\x1a");
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; })) << "stopped at once";
+	drain();
+	tell_shell('f');
+	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8) << "asked again after fg";
+	type("1\n");
+	EXPECT_EQ(read_until(bend_prompt_utf8), "1\r\n" + bend_prompt_utf8);
+	type("0.5\n");
+	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
+	expect_a_key_ends_it();
+	rod_ = -1;
 }
 
 // bg while a length is read: rod writes nothing into the shell's line, and

@@ -207,22 +207,6 @@ bool nonblocking_input(pid_t pid)
 	return (flags & O_NONBLOCK) != 0;
 }
 
-// rod's environment with shims preloaded (a colon between them).
-std::vector<std::string> preloading(std::vector<std::string> env, const std::string &shims)
-{
-	env.push_back("LD_PRELOAD=" + shims);
-	// The sanitizers' runtime must come first unless told otherwise.
-	bool asan = false;
-	for (auto &e : env)
-		if (e.rfind("ASAN_OPTIONS=", 0) == 0) {
-			e += ":verify_asan_link_order=0";
-			asan = true;
-		}
-	if (!asan)
-		env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-	return env;
-}
-
 // A Ctrl-Z between the wait that saw the answer and the read that takes it
 // (each read held back by a preloaded shim): the terminal drops the
 // answer, and rod must not then block in a read with the stop held off;

@@ -8,6 +8,7 @@
 
 #include "pty.h"
 
+#include <grp.h>
 #include <sys/syscall.h>
 
 #include <cerrno>
@@ -21,6 +22,11 @@
 // The terminal is standard error's, which no test redirects.
 inline int report_fd = -1, command_fd = -1;
 inline bool job_ignores_ttin = false;
+// And runs as this user where it is not 0 (`su`, `setpriv --reuid`), on
+// a terminal that the test's user owns.
+inline uid_t job_user = 0;
+// rod's environment, where not utf8_env().
+inline std::vector<std::string> job_env;
 
 inline void as_job_of_a_shell()
 {
@@ -32,6 +38,9 @@ inline void as_job_of_a_shell()
 		signal(SIGTTOU, SIG_DFL);
 		if (job_ignores_ttin)
 			signal(SIGTTIN, SIG_IGN);
+		if (job_user != 0 && (setgroups(0, nullptr) != 0
+		    || setgid(static_cast<gid_t>(job_user)) != 0 || setuid(job_user) != 0))
+			_exit(123);
 		close(report_fd);
 		close(command_fd);
 		return;		// on to exec rod
@@ -68,6 +77,8 @@ protected:
 	void SetUp() override
 	{
 		job_ignores_ttin = false;
+		job_user = 0;
+		job_env.clear();
 		begin(false);
 	}
 
@@ -79,7 +90,7 @@ protected:
 		ASSERT_EQ(pipe(command), 0);
 		report_fd = report[1];
 		command_fd = command[0];
-		start(utf8_env(), piped, as_job_of_a_shell);
+		start(job_env.empty() ? utf8_env() : job_env, piped, as_job_of_a_shell);
 		close(report[1]);
 		close(command[0]);
 		command_ = command[1];

@@ -53,6 +53,22 @@ inline std::vector<std::string> utf8_env()
 	return env;
 }
 
+// rod's environment with shims preloaded (a colon between them).
+inline std::vector<std::string> preloading(std::vector<std::string> env, const std::string &shims)
+{
+	env.push_back("LD_PRELOAD=" + shims);
+	// The sanitizers' runtime must come first unless told otherwise.
+	bool asan = false;
+	for (auto &e : env)
+		if (e.rfind("ASAN_OPTIONS=", 0) == 0) {
+			e += ":verify_asan_link_order=0";
+			asan = true;
+		}
+	if (!asan)
+		env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+	return env;
+}
+
 // Every signal as a program started from a login shell finds it: what
 // the test process ignores or blocks (SIGPIPE, for its pipes) is not the
 // program's to inherit.
