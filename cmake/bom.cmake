@@ -6,10 +6,9 @@
 # and each component
 # linked into it with its version, licence and, where Debian supplied it,
 # the package URL of the Debian package it came from.  A source package
-# holds rod's sources alone.  Then SHA256SUMS over the packages and
+# holds rod's sources alone.  Then SUMS (SHA256SUMS-PLATFORM) over the packages and
 # documents.
 cmake_minimum_required(VERSION 3.25)
-set(ROD_RELEASE_YEAR ${YEAR})
 include(${SOURCE}/packaging/linked.cmake)
 
 # The same time as the packages carry.
@@ -153,5 +152,5 @@ foreach(file IN LISTS packages documents)
   file(SHA256 ${DIR}/${file} digest)
   string(APPEND sums "${digest}  ${file}\n")
 endforeach()
-file(WRITE ${DIR}/SHA256SUMS "${sums}")
-message(STATUS "SHA256SUMS and an SPDX document for each of: ${packages}")
+file(WRITE ${DIR}/${SUMS} "${sums}")
+message(STATUS "${SUMS} and an SPDX document for each of: ${packages}")

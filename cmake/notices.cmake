@@ -12,9 +12,8 @@
 #    ROD_LINKED_C_PACKAGE, _PACKAGE_VERSION and _ARCH of the binary
 #    package, ROD_LINKED_C_SOURCE and _SOURCE_VERSION of its source.
 #
-# SOURCE is the source tree, VERSION the project's, YEAR the release's.
+# SOURCE is the source tree, VERSION the project's.
 cmake_minimum_required(VERSION 3.25)
-set(ROD_RELEASE_YEAR ${YEAR})
 include(${SOURCE}/packaging/linked.cmake)
 rod_placed_components(${MAP} components)
 

@@ -2,9 +2,11 @@
 # Makes one package of rod into OUT, each by its own tool:
 #
 #  KIND deb:    dpkg-deb, over what `cmake --install` put in a staging
-#               folder, from a build configured for /usr;
+#               folder, from a build configured for /usr (the release
+#               target's, cmake/make_release.cmake);
 #  KIND zip:    zip, over the install of the Windows build, in name order;
-#  KIND source: git archive of the commit checked out.
+#  KIND source: git archive of the commit checked out, compressed by
+#               gzip -n.
 #
 # SETTINGS is the script the build wrote (packaging.cmake) with what the
 # package needs of it.  Every entry of every package carries the same time,
@@ -22,54 +24,7 @@ endif()
 set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 
-# Runs a command, or a pipeline of several (each COMMAND a stage), and
-# fails if any stage does.
-function(run what)
-  execute_process(${ARGN} RESULTS_VARIABLE statuses ERROR_VARIABLE why)
-  foreach(status IN LISTS statuses)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${what} failed (${statuses}): ${why}")
-    endif()
-  endforeach()
-  list(FIND ARGN OUTPUT_VARIABLE at)
-  if(at GREATER -1)
-    math(EXPR at "${at} + 1")
-    list(GET ARGN ${at} output)
-    set(${output} "${${output}}" PARENT_SCOPE)
-  endif()
-endfunction()
-
-# A folder made afresh, open to all whatever the umask.
-function(fresh_folder dir)
-  file(REMOVE_RECURSE ${dir})
-  file(MAKE_DIRECTORY ${dir})
-  file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-endfunction()
-
-# The entries of TREE (files and folders, relative), one a line, by find.
-function(entries tree out)
-  run("listing ${tree}" COMMAND find . -mindepth 1 WORKING_DIRECTORY ${tree}
-    OUTPUT_VARIABLE found)
-  string(REGEX REPLACE "(^|\n)\\./" "\\1" found "${found}")
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
-
-# Fails unless the listing of a package names exactly the entries
-# expected, both one a line (as text: a name may hold a semicolon, which
-# a list would split), folders with a trailing slash or without.
-function(require_entries package listing expected)
-  foreach(side listing expected)
-    string(REGEX REPLACE "/(\n|$)" "\\1" text "${${side}}")
-    file(WRITE ${OUT}/${side}.txt "${text}")
-    run("sorting" COMMAND sort -u ${OUT}/${side}.txt OUTPUT_VARIABLE ${side})
-    file(REMOVE ${OUT}/${side}.txt)
-  endforeach()
-  if(listing STREQUAL "" OR NOT listing STREQUAL expected)
-    message(FATAL_ERROR "${package} does not hold what was meant for it:\n"
-      "${listing}\nnot\n${expected}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 
 # The source packages of what is linked into usr/bin/rod statically, from
 # the table the notices were made from; the C library's start-up files,
@@ -91,13 +46,11 @@ endfunction()
 
 if(KIND STREQUAL "deb")
   # The program looks for its catalogue under the prefix it was built
-  # for: the .deb's comes from a build for /usr, this one if it is one.
-  set(build ${ROD_DEB_BUILD})
-  if(NOT build STREQUAL ROD_BUILD)
-    run("configuring the build for /usr"
-      COMMAND ${CMAKE_COMMAND} -S ${ROD_SOURCE} -B ${build} -G ${ROD_GENERATOR}
-              -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF ${ROD_CONFIGURE_ARGS}
-      OUTPUT_QUIET)
+  # for.
+  set(build ${ROD_BUILD})
+  if(NOT ROD_PREFIX STREQUAL "/usr")
+    message(FATAL_ERROR "a .deb is made of a build for /usr, and ${build} is "
+      "for ${ROD_PREFIX}: the release target makes one")
   endif()
   run("building rod for /usr" COMMAND ${CMAKE_COMMAND} --build ${build}
     OUTPUT_QUIET)
@@ -120,6 +73,9 @@ if(KIND STREQUAL "deb")
   file(MAKE_DIRECTORY ${work}/debian)
   file(COPY_FILE ${ROD_SOURCE}/packaging/control ${work}/debian/control)
   file(COPY_FILE ${build}/changelog ${work}/debian/changelog)
+  # Every entry, as lintian and apt read it.
+  run("dpkg-parsechangelog" COMMAND dpkg-parsechangelog --all
+    -l ${work}/debian/changelog OUTPUT_QUIET)
   static_built_using(${build}/linked-components.cmake used)
   run("dpkg-shlibdeps" WORKING_DIRECTORY ${work}
     COMMAND dpkg-shlibdeps -Tdebian/substvars ${stage}/usr/bin/rod)
@@ -145,12 +101,12 @@ if(KIND STREQUAL "deb")
   set(deb ${CMAKE_MATCH_1})
   run("listing ${deb}" COMMAND dpkg-deb --fsys-tarfile ${deb}
     COMMAND tar -t COMMAND sed -e "s|^\\./||" -e "/^$/d" OUTPUT_VARIABLE listing)
-  require_entries(${deb} "${listing}" "${shipped}")
+  require_entries(${deb} "${listing}" "${shipped}" ${OUT})
   file(REMOVE_RECURSE ${work})
   message(STATUS "${deb}")
 
 elseif(KIND STREQUAL "zip")
-  set(top rod-${ROD_VERSION}-win32)
+  set(top rod-${ROD_VERSION}-${ROD_PACKAGE_PLATFORM})
   set(work ${OUT}/zip-staging)
   set(zip ${OUT}/${top}.zip)
   fresh_folder(${work})
@@ -165,14 +121,14 @@ elseif(KIND STREQUAL "zip")
   run("zip" WORKING_DIRECTORY ${work}
     COMMAND find ${top} COMMAND sort COMMAND zip -q -X -@ ${zip})
   run("listing ${zip}" COMMAND unzip -Z1 ${zip} OUTPUT_VARIABLE listing)
-  require_entries(${zip} "${listing}" "${shipped}")
+  require_entries(${zip} "${listing}" "${shipped}" ${OUT})
   file(REMOVE_RECURSE ${work})
   message(STATUS "${zip}")
 
 elseif(KIND STREQUAL "source")
   # The commit, not the work tree: what is not committed is said, and left
-  # out.  Git reads a clone that another user owns too.
-  set(git git -c safe.directory=${ROD_SOURCE} -c core.quotepath=off -C ${ROD_SOURCE})
+  # out.
+  rod_git(${ROD_SOURCE} git)
   execute_process(COMMAND ${git} rev-parse --show-toplevel
     OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE status ERROR_QUIET)
@@ -197,13 +153,13 @@ elseif(KIND STREQUAL "source")
   endif()
   set(name rod-${ROD_VERSION})
   set(tarball ${OUT}/${name}.tar.gz)
-  run("git archive" COMMAND ${git} -c tar.umask=0022 archive --format=tar.gz
-    --prefix=${name}/ -o ${tarball} HEAD)
+  run("git archive" COMMAND ${git} -c tar.umask=0022 archive --format=tar
+    --prefix=${name}/ HEAD COMMAND gzip -n -9 OUTPUT_FILE ${tarball})
   run("git ls-tree" COMMAND ${git} ls-tree -r -z --name-only HEAD
     COMMAND tr "\\0" "\\n" COMMAND sed "s|^|${name}/|" OUTPUT_VARIABLE tracked)
   run("listing ${tarball}" COMMAND tar --quoting-style=literal -tzf ${tarball}
     COMMAND grep -v "/$" OUTPUT_VARIABLE listing)
-  require_entries(${tarball} "${listing}" "${tracked}")
+  require_entries(${tarball} "${listing}" "${tracked}" ${OUT})
   message(STATUS "${tarball}")
 
 else()

@@ -101,36 +101,48 @@ install(CODE [[
   endif()
 ]])
 
-# What cmake/package.cmake needs of this build.  The .deb of a build that
-# is not for /usr is made from one that is, configured as this one.
-set(configure_args "")
-foreach(var CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_FLAGS
-    CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_MAKE_PROGRAM
-    CMAKE_INTERPROCEDURAL_OPTIMIZATION ROD_STATIC_RUNTIME ROD_HARDEN ROD_NLS
-    ROD_PACKAGE_MAINTAINER)
-  string(APPEND configure_args " [==[-D${var}=${${var}}]==]")
-endforeach()
-set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR})
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(ROD_DEB_BUILD ${PROJECT_BINARY_DIR}/deb-usr)
+# Which packages a release of this build makes, and the platform that
+# names them: the zip's name, its readme's and SHA256SUMS-PLATFORM.
+if(WIN32)
+  set(ROD_PACKAGE_KIND zip)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ROD_PACKAGE_PLATFORM win32)
+  else()
+    set(ROD_PACKAGE_PLATFORM win64)
+  endif()
+else()
+  set(ROD_PACKAGE_KIND deb)
+  set(ROD_PACKAGE_PLATFORM linux)
 endif()
+
+# What cmake/make_release.cmake and cmake/package.cmake need of this
+# build: where it is, what it is for, and how it was configured, which a
+# release builds afresh without its flags.
 set(ROD_PACKAGE_SETTINGS ${PROJECT_BINARY_DIR}/package-settings.cmake)
 file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_SOURCE [==[${PROJECT_SOURCE_DIR}]==])\n"
   "set(ROD_BUILD [==[${PROJECT_BINARY_DIR}]==])\n"
+  "set(ROD_PREFIX [==[${CMAKE_INSTALL_PREFIX}]==])\n"
   "set(ROD_VERSION ${PROJECT_VERSION})\n"
   "set(ROD_RELEASE_EPOCH ${ROD_RELEASE_EPOCH})\n"
   "set(ROD_MAINTAINER [==[${ROD_PACKAGE_MAINTAINER}]==])\n"
-  "set(ROD_DEB_BUILD [==[${ROD_DEB_BUILD}]==])\n"
+  "set(ROD_PACKAGE_KIND ${ROD_PACKAGE_KIND})\n"
+  "set(ROD_PACKAGE_PLATFORM ${ROD_PACKAGE_PLATFORM})\n"
   "set(ROD_GENERATOR [==[${CMAKE_GENERATOR}]==])\n"
-  "set(ROD_CONFIGURE_ARGS${configure_args})\n")
+  "set(ROD_MAKE_PROGRAM [==[${CMAKE_MAKE_PROGRAM}]==])\n"
+  "set(ROD_TOOLCHAIN [==[${CMAKE_TOOLCHAIN_FILE}]==])\n"
+  "set(ROD_C_COMPILER [==[${CMAKE_C_COMPILER}]==])\n"
+  "set(ROD_CXX_COMPILER [==[${CMAKE_CXX_COMPILER}]==])\n"
+  "set(ROD_BUILD_TYPE [==[${CMAKE_BUILD_TYPE}]==])\n"
+  "set(ROD_FLAGS [==[${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}]==])\n"
+  "set(ROD_IPO [==[${CMAKE_INTERPROCEDURAL_OPTIMIZATION}]==])\n")
 
-# One command for a release: the packages of this build, and beside them
-# an SPDX document for each and SHA256SUMS over all.  A .deb is made only
-# of the build machine's own programs, whose libraries dpkg-shlibdeps can
-# find; a cross build for Linux (aarch64) makes none, and says so.  A tree
-# without git (an unpacked source package) makes no source package, and
-# says so.
+# One command for a release: the packages, each built from the source
+# package it ships beside (cmake/make_release.cmake), and beside them an
+# SPDX document for each and SHA256SUMS-PLATFORM over all.  A .deb is
+# made only of the build machine's own programs, whose libraries
+# dpkg-shlibdeps can find; a cross build for Linux (aarch64) makes none,
+# and says so.
 if(CMAKE_CROSSCOMPILING AND NOT WIN32)
   add_custom_target(release
     COMMAND ${CMAKE_COMMAND} -E echo
@@ -139,28 +151,7 @@ if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     VERBATIM)
   return()
 endif()
-set(make_package ${CMAKE_COMMAND} -DSETTINGS=${ROD_PACKAGE_SETTINGS}
-  -DOUT=${PROJECT_BINARY_DIR})
-if(WIN32)
-  set(release_packages "rod-${PROJECT_VERSION}-win32.zip")
-  set(make_packages COMMAND ${make_package} -DKIND=zip
-    -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake)
-  set(release_table ${ROD_LINKED_TABLE})
-else()
-  set(release_packages "rod_${PROJECT_VERSION}_*.deb" "rod-${PROJECT_VERSION}.tar.gz")
-  set(make_packages
-    COMMAND ${make_package} -DKIND=deb -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake
-    COMMAND ${make_package} -DKIND=source -DUNLESS_NO_GIT=ON
-            -P ${PROJECT_SOURCE_DIR}/cmake/package.cmake)
-  set(release_table ${ROD_DEB_BUILD}/linked-components.cmake)
-endif()
 add_custom_target(release
-  ${make_packages}
-  COMMAND ${CMAKE_COMMAND} -DDIR=${PROJECT_BINARY_DIR}
-          "-DPACKAGES=${release_packages}" -DTABLE=${release_table}
-          -DSOURCE=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
-          -DYEAR=${ROD_RELEASE_YEAR} -DEPOCH=${ROD_RELEASE_EPOCH}
-          -P ${PROJECT_SOURCE_DIR}/cmake/bom.cmake
-  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${ROD_PACKAGE_SETTINGS} -DOUT=${PROJECT_BINARY_DIR}
+          -P ${PROJECT_SOURCE_DIR}/cmake/make_release.cmake
   VERBATIM)
-add_dependencies(release notices)

@@ -4,38 +4,55 @@
 # rod.exe's version resource and the packages' time stamps need.  Included
 # before project(), which takes the version.
 
-# The entries of the history in news (a file), newest first, each as
-# "version|date|text", the text's lines joined by "\n".
-function(rod_news_entries news out)
-  file(STRINGS ${news} lines)
-  set(entries "")
-  set(entry "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^\\* rod ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
-      if(entry)
-        list(APPEND entries "${entry}")
-      endif()
-      set(entry "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|")
-    elseif(entry AND NOT line STREQUAL "")
-      string(APPEND entry "${line}\\n")
+# The history in news (a file), newest first, into the caller's
+# ${prefix}_COUNT and, for each entry i from 1, ${prefix}_${i}_VERSION,
+# _DATE and _TEXT (its lines as they stand, each ended by a line end).
+# NEWS is read as text, by positions: nothing in it is taken for a list, an
+# escape or a variable of CMake's.
+function(rod_read_news news prefix)
+  file(READ ${news} rest)
+  set(count 0)
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${rest}")
+      set(rest "")
+    else()
+      string(SUBSTRING "${rest}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${rest}" ${end} -1 rest)
     endif()
-  endforeach()
-  if(entry)
-    list(APPEND entries "${entry}")
-  endif()
-  if(NOT entries)
+    if(line MATCHES "^\\* rod ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+      math(EXPR count "${count} + 1")
+      set(version_${count} "${CMAKE_MATCH_1}")
+      set(date_${count} "${CMAKE_MATCH_2}")
+      set(text_${count} "")
+    elseif(count GREATER 0 AND NOT line STREQUAL "")
+      string(APPEND text_${count} "${line}\n")
+    endif()
+  endwhile()
+  if(count EQUAL 0)
     message(FATAL_ERROR "${news} has no entry \"* rod VERSION (YYYY-MM-DD)\"")
   endif()
-  set(${out} "${entries}" PARENT_SCOPE)
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+  foreach(i RANGE 1 ${count})
+    set(${prefix}_${i}_VERSION "${version_${i}}" PARENT_SCOPE)
+    set(${prefix}_${i}_DATE "${date_${i}}" PARENT_SCOPE)
+    set(${prefix}_${i}_TEXT "${text_${i}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
-# The version, the date and the text of one entry.
-macro(rod_news_fields entry version date text)
-  string(REPLACE "|" ";" rod_fields "${entry}")
-  list(GET rod_fields 0 ${version})
-  list(GET rod_fields 1 ${date})
-  list(GET rod_fields 2 ${text})
-endmacro()
+# rod's copyright as LICENSE states it ("2026 the rod authors"): the one
+# place its years are written, which every notice follows, whatever year
+# a release is made in.
+function(rod_copyright out)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../LICENSE line
+    REGEX "^Copyright \\(c\\) ")
+  if(NOT line MATCHES "^Copyright \\(c\\) ([0-9][0-9, -]*[0-9] [^;]+)$")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEARS HOLDER\"")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
 
 # date (YYYY-MM-DD, taken at 00:00 UTC) in the given `date` format.
 function(rod_date_as date format out)
@@ -50,25 +67,25 @@ endfunction()
 # The Debian changelog of every entry of news into file, signed by
 # maintainer.
 function(rod_write_changelog news maintainer file)
-  rod_news_entries(${news} entries)
+  rod_read_news(${news} news)
   set(changelog "")
-  foreach(entry IN LISTS entries)
-    rod_news_fields("${entry}" version date text)
-    string(REPLACE "\\n" "\n" text "${text}")
-    rod_date_as(${date} -R signed)
-    string(APPEND changelog "rod (${version}) unstable; urgency=medium\n\n"
-      "${text}\n -- ${maintainer}  ${signed}\n\n")
+  foreach(i RANGE 1 ${news_COUNT})
+    rod_date_as(${news_${i}_DATE} -R signed)
+    if(i GREATER 1)
+      string(APPEND changelog "\n")
+    endif()
+    string(APPEND changelog "rod (${news_${i}_VERSION}) unstable; urgency=medium\n\n"
+      "${news_${i}_TEXT}" "\n -- ${maintainer}  ${signed}\n")
   endforeach()
-  string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
   file(WRITE ${file} "${changelog}")
 endfunction()
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  rod_news_entries(${CMAKE_CURRENT_LIST_DIR}/../NEWS entries)
-  list(GET entries 0 top)
-  rod_news_fields("${top}" ROD_VERSION ROD_RELEASE_DATE top_text)
+  rod_read_news(${CMAKE_CURRENT_LIST_DIR}/../NEWS news)
+  set(ROD_VERSION ${news_1_VERSION})
+  set(ROD_RELEASE_DATE ${news_1_DATE})
   rod_date_as(${ROD_RELEASE_DATE} +%s ROD_RELEASE_EPOCH)
-  rod_date_as(${ROD_RELEASE_DATE} +%Y ROD_RELEASE_YEAR)
+  rod_copyright(ROD_COPYRIGHT)
   # The Russian texts take the date as NEWS gives it, YYYY-MM-DD, the one
   # form that both they and mandoc read; the English ones spell it out.
   rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)

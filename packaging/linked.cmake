@@ -36,7 +36,8 @@ set(ROD_COMPONENTS rod libstdc++ ryu demangler libgcc libssp glibc compiler-rt
   mingw-w64-crt mingw-w64 gdtoa mingw-w64-printf)
 
 set(rod_TITLE "rod")
-set(rod_COPYRIGHT "${ROD_RELEASE_YEAR} the rod authors")
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/release.cmake)
+rod_copyright(rod_COPYRIGHT)
 set(rod_SPDX "MIT")
 set(rod_DEP5 "Expat")
 set(rod_TEXTS Expat)

@@ -3,10 +3,11 @@
 # the version and the date, and the .deb's changelog has every entry,
 # newest first, each signed with its own date.
 include(${SOURCE}/cmake/release.cmake)
-rod_news_entries(${NEWS} entries)
-list(GET entries 0 top)
-if(NOT top MATCHES "^1\\.0\\.1\\|2027-01-15\\|")
-  message(FATAL_ERROR "the top entry of ${NEWS} read as ${top}")
+rod_read_news(${NEWS} news)
+if(NOT news_COUNT EQUAL 2 OR NOT news_1_VERSION STREQUAL "1.0.1"
+   OR NOT news_1_DATE STREQUAL "2027-01-15")
+  message(FATAL_ERROR "the top entry of ${NEWS} read as ${news_1_VERSION} of "
+    "${news_1_DATE}, of ${news_COUNT} entries")
 endif()
 rod_write_changelog(${NEWS} "A Maintainer <a@example.org>" ${WORK}/changelog)
 file(READ ${WORK}/changelog changelog)
@@ -26,4 +27,23 @@ rod (1.0.0) unstable; urgency=medium
 ]])
 if(NOT changelog STREQUAL want)
   message(FATAL_ERROR "the changelog of ${NEWS} is:\n${changelog}\nnot:\n${want}")
+endif()
+
+# Items are text: a semicolon, a bar, a backslash, a variable reference of
+# CMake's or a long line reaches the changelog as written, and dpkg reads
+# the changelog whole.
+rod_write_changelog(${HARD_NEWS} "A Maintainer <a@example.org>" ${WORK}/hard-changelog)
+file(READ ${WORK}/hard-changelog changelog)
+file(READ ${HARD_NEWS} news_text)
+string(REGEX MATCH "\n  \\* An item[^\n]*\n[^\n]*\n" item "${news_text}")
+string(FIND "${changelog}" "rod (1.0.2) unstable; urgency=medium\n${item}\n -- " at)
+if(item STREQUAL "" OR NOT at EQUAL 0)
+  message(FATAL_ERROR "the changelog of ${HARD_NEWS} is:\n${changelog}")
+endif()
+if(DPKG_PARSECHANGELOG)
+  execute_process(COMMAND ${DPKG_PARSECHANGELOG} --all -l ${WORK}/hard-changelog
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE why)
+  if(NOT status EQUAL 0 OR NOT why STREQUAL "")
+    message(FATAL_ERROR "dpkg-parsechangelog: ${why}")
+  endif()
 endif()

@@ -4,7 +4,6 @@
 # between them), or the error it must be refused with.  Each map is read by a cmake of its own, so that a refusal ends
 # only its row.  With -DMAP=... -DOUT=..., reads that one map into OUT.
 cmake_minimum_required(VERSION 3.25)
-set(ROD_RELEASE_YEAR 0)
 include(${SOURCE}/packaging/linked.cmake)
 if(DEFINED MAP)
   rod_linked_inputs(${MAP} inputs)

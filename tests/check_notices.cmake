@@ -6,7 +6,6 @@
 # a title alone, or a text cut short, does not count.  Whatever the map
 # shows that the table cannot place fails here too.
 cmake_minimum_required(VERSION 3.25)
-set(ROD_RELEASE_YEAR ${YEAR})
 include(${SOURCE}/packaging/linked.cmake)
 rod_placed_components(${MAP} components)
 if(NOT "rod" IN_LIST components)

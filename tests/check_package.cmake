@@ -1,16 +1,18 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Makes a package of a build (KIND deb or zip, as the release does) and
-# checks what it holds: a .deb's control fields and files, or the Windows
+# Makes the release of a build's tree as it stands (its sources being
+# worked on, not yet a commit) into WORK and checks the package it holds
+# (KIND deb or zip): a .deb's control fields and files, or the Windows
 # zip's files.  Under a umask that would show in the package's modes if
 # anything let it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
   COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CMAKE_COMMAND}
-          -DSETTINGS=${BUILD}/package-settings.cmake -DKIND=${KIND} -DOUT=${WORK}
-          -P ${SOURCE}/cmake/package.cmake
+          -DSETTINGS=${BUILD}/package-settings.cmake -DOUT=${WORK} -DFROM_TREE=ON
+          -P ${SOURCE}/cmake/make_release.cmake
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+set(DEB_BUILD ${WORK}/release/build)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "making the ${KIND} failed:\n${log}")
 endif()
@@ -90,14 +92,14 @@ if(KIND STREQUAL "deb")
   # Under one name for the tests that look further into it.
   file(COPY_FILE ${deb} ${WORK}-rod.deb)
 else()
-  file(GLOB zip ${WORK}/rod-${VERSION}-win32.zip)
+  file(GLOB zip ${WORK}/rod-${VERSION}-${PLATFORM}.zip)
   if(NOT zip)
-    message(FATAL_ERROR "no rod-${VERSION}-win32.zip in ${WORK}")
+    message(FATAL_ERROR "no rod-${VERSION}-${PLATFORM}.zip in ${WORK}")
   endif()
   file(MAKE_DIRECTORY ${WORK}/unpacked)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip}
     WORKING_DIRECTORY ${WORK}/unpacked)
-  set(top ${WORK}/unpacked/rod-${VERSION}-win32)
+  set(top ${WORK}/unpacked/rod-${VERSION}-${PLATFORM})
   file(GLOB unpacked RELATIVE ${top} ${top}/*)
   list(SORT unpacked)
   if(NOT unpacked STREQUAL "LICENSE.txt;README.txt;rod.exe")

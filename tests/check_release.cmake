@@ -1,31 +1,63 @@
 # SPDX-License-Identifier: MIT
-# The release target of a build (BUILD): its packages, SHA256SUMS that
-# verifies, and for each package an SPDX document that names every
-# component that linked-components.cmake found for it, with that version
-# and the licence packaging/linked.cmake gives it.
+# A release, end to end, as a maintainer makes one: in a repository of
+# this tree's files (committed there), a build configured with a flag of
+# the developer's own (-O1) runs its release target.  The packages come
+# from the source package, built in the release configuration, which the
+# release says; SHA256SUMS-PLATFORM verifies; each package has an SPDX
+# document that names every component that the release build's table
+# found, with its version and licence.  Then, with an uncommitted edit and
+# an untracked file, the release is refused, and both are named.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target release
-  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the release target failed:\n${log}")
-endif()
-execute_process(COMMAND sha256sum -c SHA256SUMS WORKING_DIRECTORY ${BUILD}
-  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "SHA256SUMS does not verify:\n${log}")
-endif()
+file(REMOVE_RECURSE ${WORK})
+set(repo ${WORK}/rod)
+set(build ${repo}/build)	# ignored by git, as a developer's is
+file(MAKE_DIRECTORY ${repo})
 
-file(STRINGS ${BUILD}/SHA256SUMS sums REGEX "\\.spdx\\.json$")
-include(${BUILD}/linked-components.cmake)
-set(ROD_RELEASE_YEAR 0)	# only the licences are read
+set(git ${CMAKE_COMMAND} -E env GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
+  git -c user.name=rod -c user.email=rod@example.org -c commit.gpgsign=false)
+function(run what)
+  execute_process(${ARGN} RESULTS_VARIABLE statuses OUTPUT_VARIABLE out
+    ERROR_VARIABLE out)
+  foreach(status IN LISTS statuses)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${what} failed (${statuses}):\n${out}")
+    endif()
+  endforeach()
+  set(said "${out}" PARENT_SCOPE)
+endfunction()
+run("copying the sources"
+  COMMAND ${git} -C ${SOURCE} ls-files -z --cached --others --exclude-standard
+  COMMAND tar -C ${SOURCE} --null -T - -cf -
+  COMMAND tar -C ${repo} -xf -)
+run("git init" COMMAND ${git} -C ${repo} init -q)
+run("git add" COMMAND ${git} -C ${repo} add -A)
+run("git commit" COMMAND ${git} -C ${repo} commit -q -m "a release")
+
+set(args -S ${repo} -B ${build} -G ${GENERATOR} -DBUILD_TESTING=OFF
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-O1)
+if(TOOLCHAIN)
+  file(RELATIVE_PATH inside ${SOURCE} ${TOOLCHAIN})
+  list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${repo}/${inside})
+else()
+  list(APPEND args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
+run("configuring the developer's build" COMMAND ${CMAKE_COMMAND} ${args})
+run("the release target" COMMAND ${CMAKE_COMMAND} --build ${build} --target release)
+if(NOT said MATCHES "this build's own flags \"-O1\" is not what ships")
+  message(FATAL_ERROR "the release did not say that -O1 does not ship:\n${said}")
+endif()
+run("sha256sum -c" COMMAND sha256sum -c SHA256SUMS-${PLATFORM} WORKING_DIRECTORY ${build})
+
+file(STRINGS ${build}/SHA256SUMS-${PLATFORM} sums REGEX "\\.spdx\\.json$")
+include(${build}/release/build/linked-components.cmake)
 include(${SOURCE}/packaging/linked.cmake)
 if(NOT sums)
-  message(FATAL_ERROR "no SPDX document among SHA256SUMS")
+  message(FATAL_ERROR "no SPDX document among SHA256SUMS-${PLATFORM}")
 endif()
 set(namespaces "")
 foreach(line IN LISTS sums)
   string(REGEX REPLACE "^[0-9a-f]+  " "" document "${line}")
-  file(READ ${BUILD}/${document} json)
+  file(READ ${build}/${document} json)
   string(JSON version GET "${json}" spdxVersion)
   if(NOT version STREQUAL "SPDX-2.3")
     message(FATAL_ERROR "${document} is ${version}, not SPDX-2.3")
@@ -72,3 +104,15 @@ foreach(line IN LISTS sums)
   list(APPEND namespaces "${namespace}")
   message(STATUS "${document}: ${named}")
 endforeach()
+
+# A work tree that is not the commit makes no release, and says why.
+file(APPEND ${repo}/src/prompts.h "// not committed\n")
+file(WRITE ${repo}/notes.txt "never added\n")
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target release
+  RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+string(REGEX REPLACE "[ \n]+" " " said "${said}")
+if(status EQUAL 0 OR NOT said MATCHES "refused"
+   OR NOT said MATCHES " M src/prompts\\.h" OR NOT said MATCHES "\\?\\? notes\\.txt")
+  message(FATAL_ERROR "a release of a changed tree was not refused with both "
+    "files named (${status}): ${said}")
+endif()
