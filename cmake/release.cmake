@@ -80,13 +80,22 @@ function(rod_write_changelog news maintainer file)
   file(WRITE ${file} "${changelog}")
 endfunction()
 
+# The forms of a release date (YYYY-MM-DD) into the caller's
+# ROD_RELEASE_EPOCH (its 00:00 UTC, the time of every package entry) and
+# ROD_RELEASE_DATE_EN (the English texts': "January 5, 2027").  The
+# Russian texts take the date as NEWS gives it, the one form that both
+# they and mandoc read.
+function(rod_release_dates date)
+  rod_date_as(${date} +%s epoch)
+  rod_date_as(${date} "+%B %-d, %Y" english)
+  set(ROD_RELEASE_EPOCH ${epoch} PARENT_SCOPE)
+  set(ROD_RELEASE_DATE_EN "${english}" PARENT_SCOPE)
+endfunction()
+
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   rod_read_news(${CMAKE_CURRENT_LIST_DIR}/../NEWS news)
   set(ROD_VERSION ${news_1_VERSION})
   set(ROD_RELEASE_DATE ${news_1_DATE})
-  rod_date_as(${ROD_RELEASE_DATE} +%s ROD_RELEASE_EPOCH)
+  rod_release_dates(${ROD_RELEASE_DATE})
   rod_copyright(ROD_COPYRIGHT)
-  # The Russian texts take the date as NEWS gives it, YYYY-MM-DD, the one
-  # form that both they and mandoc read; the English ones spell it out.
-  rod_date_as(${ROD_RELEASE_DATE} "+%B %-d, %Y" ROD_RELEASE_DATE_EN)
 endif()

@@ -47,3 +47,18 @@ if(DPKG_PARSECHANGELOG)
     message(FATAL_ERROR "dpkg-parsechangelog: ${why}")
   endif()
 endif()
+
+# The date's forms are the release day's in UTC, wherever it is built: its
+# first second, and the day of the month without a leading zero.
+set(ENV{TZ} Asia/Tokyo)
+rod_release_dates(2027-01-05)
+if(NOT ROD_RELEASE_EPOCH STREQUAL "1799107200"
+   OR NOT ROD_RELEASE_DATE_EN STREQUAL "January 5, 2027")
+  message(FATAL_ERROR "2027-01-05 in Tokyo gives ${ROD_RELEASE_EPOCH} and "
+    "\"${ROD_RELEASE_DATE_EN}\", not 1799107200 and \"January 5, 2027\"")
+endif()
+rod_write_changelog(${NEWS} "A Maintainer <a@example.org>" ${WORK}/tokyo-changelog)
+file(READ ${WORK}/tokyo-changelog tokyo)
+if(NOT tokyo STREQUAL want)
+  message(FATAL_ERROR "the changelog written in Tokyo is:\n${tokyo}")
+endif()

@@ -23,7 +23,11 @@ set(rows
   # Lines where an input is listed but not in a form this reads.
   "gnu-odd-member.map => error: gnu-odd-member.map:4: not understood: libfoo.a\\[bar.o\\]"
   "gnu-odd-load.map => error: gnu-odd-load.map:6: not an object, an archive or a shared library: LOAD /tmp/plugin-output.ltrans"
-  "lld-odd-input.map => error: lld-odd-input.map:3: not understood:.*SORT")
+  "lld-odd-input.map => error: lld-odd-input.map:3: not understood:.*SORT"
+  # A line of lld's with too few columns, and GNU ld's map cut short
+  # before its LOAD lines, which would lose every object linked as a file.
+  "lld-short-line.map => error: lld-short-line.map:5: not understood:.*lost\\.o"
+  "gnu-without-loads.map => error: gnu-without-loads.map lists no LOAD lines")
 
 set(failed 0)
 foreach(row IN LISTS rows)

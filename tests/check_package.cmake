@@ -4,9 +4,15 @@ cmake_minimum_required(VERSION 3.25)
 # worked on, not yet a commit) into WORK and checks the package it holds
 # (KIND deb or zip): a .deb's control fields and files, or the Windows
 # zip's files.  Under a umask that would show in the package's modes if
-# anything let it.
+# anything let it, and with SOURCE_DATE_EPOCH later than the files were
+# built, which every entry must carry all the same.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+set(epoch 1830000000)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+set(ENV{TZ} UTC)
+execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
+  OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(
   COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CMAKE_COMMAND}
           -DSETTINGS=${BUILD}/package-settings.cmake -DOUT=${WORK} -DFROM_TREE=ON
@@ -89,6 +95,15 @@ if(KIND STREQUAL "deb")
       message(FATAL_ERROR "a file's mode or owner: ${entry}")
     endif()
   endforeach()
+  # Each entry the same time, whatever time its file was built.
+  execute_process(COMMAND dpkg-deb --fsys-tarfile ${deb}
+    COMMAND tar -tv --full-time OUTPUT_VARIABLE timed)
+  string(REGEX MATCHALL "[^\n]+" timed_entries "${timed}")
+  foreach(entry IN LISTS timed_entries)
+    if(NOT entry MATCHES " ${stamp} ")
+      message(FATAL_ERROR "an entry not of ${stamp}: ${entry}")
+    endif()
+  endforeach()
   # Under one name for the tests that look further into it.
   file(COPY_FILE ${deb} ${WORK}-rod.deb)
 else()
@@ -96,6 +111,22 @@ else()
   if(NOT zip)
     message(FATAL_ERROR "no rod-${VERSION}-${PLATFORM}.zip in ${WORK}")
   endif()
+  # The entries in name order, whatever order the folder lists them in.
+  execute_process(COMMAND unzip -Z1 ${zip} OUTPUT_VARIABLE listed)
+  execute_process(COMMAND unzip -Z1 ${zip} COMMAND env LC_ALL=C sort
+    OUTPUT_VARIABLE sorted)
+  if(listed STREQUAL "" OR NOT listed STREQUAL sorted)
+    message(FATAL_ERROR "the zip's entries are not in name order:\n${listed}")
+  endif()
+  execute_process(COMMAND unzip -Z -T ${zip} OUTPUT_VARIABLE timed)
+  string(REGEX MATCHALL "\n[-d][^\n]+" timed_entries "${timed}")
+  execute_process(COMMAND date -u -d @${epoch} "+%Y%m%d.%H%M%S"
+    OUTPUT_VARIABLE zip_stamp OUTPUT_STRIP_TRAILING_WHITESPACE)
+  foreach(entry IN LISTS timed_entries)
+    if(NOT entry MATCHES " ${zip_stamp} ")
+      message(FATAL_ERROR "an entry not of ${zip_stamp}: ${entry}")
+    endif()
+  endforeach()
   file(MAKE_DIRECTORY ${WORK}/unpacked)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip}
     WORKING_DIRECTORY ${WORK}/unpacked)
