@@ -27,14 +27,14 @@ set(ENV{LC_ALL} C)
 include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 
 # The source packages of what is linked into usr/bin/rod statically, from
-# the table the notices were made from; the C library's start-up files,
-# which every program carries, are not among them.
+# the table the notices were made from; the start-up files of the C
+# library and of GCC, which every program carries, are not among them.
 function(static_built_using table out)
   set(used "")
   include(${table})
   foreach(c IN LISTS ROD_LINKED_COMPONENTS)
     set(source "${ROD_LINKED_${c}_SOURCE}")
-    if(NOT c MATCHES "^(rod|glibc)$" AND NOT source STREQUAL "")
+    if(NOT c MATCHES "^(rod|glibc|gcc-start-files)$" AND NOT source STREQUAL "")
       list(APPEND used "${source} (= ${ROD_LINKED_${c}_SOURCE_VERSION})")
     endif()
   endforeach()

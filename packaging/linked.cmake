@@ -10,100 +10,140 @@
 # digest of the text the notices carry (packaging/licences/ID.txt; rod's
 # own is LICENSE less its title and copyright line).  A text that changes
 # must be read again and its digest set anew.
-set(ROD_LICENCES Expat GPL-3.0-or-later GCC-exception-3.1 GPL-2.0-or-later
-  GCC-exception-2.0 BSL-1.0 ZPL-2.1
-  LicenseRef-mingw-w64-public-domain LicenseRef-Lucent
-  LicenseRef-Keith-Marshall LicenseRef-glibc-start-files Apache-2.0
-  LLVM-exception)
-set(Expat_DIGEST f9c4c77baa3828004ee54b8a4f2db2e88ed44a6237a493965bf551fac0fcb62d)
-set(GPL-3.0-or-later_DIGEST b0ee5da67be9a26cdf34e9d008384bc5b7b9d84d286e171e1f4f69286995ca5b)
-set(GCC-exception-3.1_DIGEST 28e85c5aa4af9b4f1dfe6b4817aa3eefb3eaaee7fd735045016f29ccf50276a1)
-set(GPL-2.0-or-later_DIGEST 18d36029d02f035b8911d9e4d0cdc4d6ea447676d8b6131e72030afb50f23ae5)
-set(GCC-exception-2.0_DIGEST 3902b3fad417f60fdcd71e234e9de4750b76a2190905e5d027dc0f08eea82aed)
-set(BSL-1.0_DIGEST 3286dde71dd5d9f6b4a77127da815dd799a86a3478ad4da514bdb69253a752fc)
-set(ZPL-2.1_DIGEST bd87685a4a07af1b5f86ac9868968d92e6098d1bda5852eea7b102097eeaa232)
-set(LicenseRef-mingw-w64-public-domain_DIGEST f6b212bb07f6244959c02c90f4e8338cb8a40cdc0d86cc575896a90d6d8b8973)
-set(LicenseRef-Lucent_DIGEST 10658271ac44285c28ddf2b9c8d93507df25408fb4a881e05192a1289ddcbe43)
-set(LicenseRef-Keith-Marshall_DIGEST e69d323842f974f0264dd2404886483a7dcbbaa7aa11dee5ded2744789dfcc81)
-set(Apache-2.0_DIGEST 047279c0c32f73f629049a2f1b6372f0479bdf39a1957cdc7a49df7d5da9f9c9)
-set(LLVM-exception_DIGEST ddabf2be4dbf3d983bce354836ed5b72221aba21e807e308948f182423c79306)
-set(LicenseRef-glibc-start-files_DIGEST 69d6b6e40f6964676cf22b981c30a3cbb19a03b94e0f3aab98e1cfd6da9db5d7)
+function(rod_licence id digest)
+  if(id STREQUAL "Expat")
+    set(text ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../LICENSE)
+  else()
+    set(text ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/licences/${id}.txt)
+  endif()
+  if(NOT EXISTS ${text})
+    message(FATAL_ERROR "packaging/linked.cmake: the licence ${id} has no text (${text})")
+  endif()
+  set(${id}_DIGEST ${digest} PARENT_SCOPE)
+endfunction()
+rod_licence(Expat f9c4c77baa3828004ee54b8a4f2db2e88ed44a6237a493965bf551fac0fcb62d)
+rod_licence(GPL-3.0-or-later b0ee5da67be9a26cdf34e9d008384bc5b7b9d84d286e171e1f4f69286995ca5b)
+rod_licence(GCC-exception-3.1 28e85c5aa4af9b4f1dfe6b4817aa3eefb3eaaee7fd735045016f29ccf50276a1)
+rod_licence(GPL-2.0-or-later 18d36029d02f035b8911d9e4d0cdc4d6ea447676d8b6131e72030afb50f23ae5)
+rod_licence(GCC-exception-2.0 3902b3fad417f60fdcd71e234e9de4750b76a2190905e5d027dc0f08eea82aed)
+rod_licence(BSL-1.0 3286dde71dd5d9f6b4a77127da815dd799a86a3478ad4da514bdb69253a752fc)
+rod_licence(ZPL-2.1 bd87685a4a07af1b5f86ac9868968d92e6098d1bda5852eea7b102097eeaa232)
+rod_licence(LicenseRef-mingw-w64-public-domain f6b212bb07f6244959c02c90f4e8338cb8a40cdc0d86cc575896a90d6d8b8973)
+rod_licence(LicenseRef-Lucent 10658271ac44285c28ddf2b9c8d93507df25408fb4a881e05192a1289ddcbe43)
+rod_licence(LicenseRef-Keith-Marshall e69d323842f974f0264dd2404886483a7dcbbaa7aa11dee5ded2744789dfcc81)
+rod_licence(Apache-2.0 047279c0c32f73f629049a2f1b6372f0479bdf39a1957cdc7a49df7d5da9f9c9)
+rod_licence(LLVM-exception ddabf2be4dbf3d983bce354836ed5b72221aba21e807e308948f182423c79306)
+rod_licence(LicenseRef-glibc-start-files 69d6b6e40f6964676cf22b981c30a3cbb19a03b94e0f3aab98e1cfd6da9db5d7)
 
 # The components, in the order the notices list them: a title, who holds
 # the copyright, the licence as SPDX writes it and as the Debian copyright
-# format does, and the texts that notice it.
-set(ROD_COMPONENTS rod libstdc++ ryu demangler libgcc libssp glibc compiler-rt
-  mingw-w64-crt mingw-w64 gdtoa mingw-w64-printf)
+# format does, and the licences whose texts notice it, each declared
+# above.
+set(ROD_COMPONENTS "")
+function(rod_component name)
+  cmake_parse_arguments(PARSE_ARGV 1 c "" "TITLE;COPYRIGHT;SPDX;DEP5" "TEXTS")
+  foreach(field TITLE COPYRIGHT SPDX DEP5 TEXTS)
+    if("${c_${field}}" STREQUAL "")
+      message(FATAL_ERROR "packaging/linked.cmake: the component ${name} has no ${field}")
+    endif()
+  endforeach()
+  foreach(id IN LISTS c_TEXTS)
+    if(NOT DEFINED ${id}_DIGEST)
+      message(FATAL_ERROR "packaging/linked.cmake: the component ${name} names "
+        "the licence ${id}, which no rod_licence() declares")
+    endif()
+  endforeach()
+  foreach(field TITLE COPYRIGHT SPDX DEP5 TEXTS)
+    set(${name}_${field} "${c_${field}}" PARENT_SCOPE)
+  endforeach()
+  set(ROD_COMPONENTS ${ROD_COMPONENTS} ${name} PARENT_SCOPE)
+endfunction()
 
-set(rod_TITLE "rod")
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/release.cmake)
-rod_copyright(rod_COPYRIGHT)
-set(rod_SPDX "MIT")
-set(rod_DEP5 "Expat")
-set(rod_TEXTS Expat)
+rod_copyright(rod_copyright)
 
-set(gcc_licence_SPDX "GPL-3.0-or-later WITH GCC-exception-3.1")
-set(gcc_licence_DEP5 "GPL-3+ with GCC-exception-3.1 exception")
-foreach(part libstdc++ libgcc libssp)
-  set(${part}_COPYRIGHT "Free Software Foundation, Inc.")
-  set(${part}_SPDX "${gcc_licence_SPDX}")
-  set(${part}_DEP5 "${gcc_licence_DEP5}")
-  set(${part}_TEXTS GPL-3.0-or-later GCC-exception-3.1)
-endforeach()
-set(libstdc++_TITLE "The GNU C++ library (libstdc++)")
-set(libgcc_TITLE "The GCC runtime library (libgcc)")
-set(libssp_TITLE "The GCC stack protector library (libssp)")
+rod_component(rod
+  TITLE "rod"
+  COPYRIGHT "${rod_copyright}"
+  SPDX "MIT" DEP5 "Expat"
+  TEXTS Expat)
 
-set(ryu_TITLE "Ryu, in libstdc++'s floating-point formatting")
-set(ryu_COPYRIGHT "2018 Ulf Adams")
-set(ryu_SPDX "Apache-2.0 OR BSL-1.0")
-set(ryu_DEP5 "BSL-1.0")		# of the two, the one taken here
-set(ryu_TEXTS BSL-1.0)
+rod_component(libstdc++
+  TITLE "The GNU C++ library (libstdc++)"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
+  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+
+rod_component(ryu
+  TITLE "Ryu, in libstdc++'s floating-point formatting"
+  COPYRIGHT "2018 Ulf Adams"
+  SPDX "Apache-2.0 OR BSL-1.0" DEP5 "BSL-1.0"
+  TEXTS BSL-1.0)
 
 # libiberty's, which libstdc++ carries for __cxa_demangle under libiberty's
 # own licence.
-set(demangler_TITLE "The C++ demangler (libiberty's cp-demangle), in libstdc++")
-set(demangler_COPYRIGHT "Free Software Foundation, Inc.")
-set(demangler_SPDX "GPL-2.0-or-later WITH GCC-exception-2.0")
-set(demangler_DEP5 "GPL-2+ with GCC-exception-2.0 exception")
-set(demangler_TEXTS GPL-2.0-or-later GCC-exception-2.0)
+rod_component(demangler
+  TITLE "The C++ demangler (libiberty's cp-demangle), in libstdc++"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "GPL-2.0-or-later WITH GCC-exception-2.0" DEP5 "GPL-2+ with GCC-exception-2.0 exception"
+  TEXTS GPL-2.0-or-later GCC-exception-2.0)
 
-set(glibc_TITLE "The GNU C library's start-up files")
-set(glibc_COPYRIGHT "Free Software Foundation, Inc.")
-set(glibc_SPDX "LicenseRef-glibc-start-files")
-set(glibc_DEP5 "LGPL-2.1+ with start-file exception")
-set(glibc_TEXTS LicenseRef-glibc-start-files)
+rod_component(libgcc
+  TITLE "The GCC runtime library (libgcc)"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
+  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+
+# crtbegin and crtend, which GCC links into every program, as glibc's
+# start-up files are: no Static-Built-Using names them.
+rod_component(gcc-start-files
+  TITLE "GCC's start-up files (crtbegin, crtend)"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
+  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+
+rod_component(libssp
+  TITLE "The GCC stack protector library (libssp)"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
+  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+
+rod_component(glibc
+  TITLE "The GNU C library's start-up files"
+  COPYRIGHT "Free Software Foundation, Inc."
+  SPDX "LicenseRef-glibc-start-files" DEP5 "LGPL-2.1+ with start-file exception"
+  TEXTS LicenseRef-glibc-start-files)
 
 # Only in a sanitized build, which is tested and never shipped.
-set(compiler-rt_TITLE "LLVM's compiler-rt (the sanitizers' runtime)")
-set(compiler-rt_COPYRIGHT "2003-2017 University of Illinois at Urbana-Champaign")
-set(compiler-rt_SPDX "Apache-2.0 WITH LLVM-exception")
-set(compiler-rt_DEP5 "Apache-2.0 with LLVM exception")
-set(compiler-rt_TEXTS Apache-2.0 LLVM-exception)
+rod_component(compiler-rt
+  TITLE "LLVM's compiler-rt (the sanitizers' runtime)"
+  COPYRIGHT "2003-2017 University of Illinois at Urbana-Champaign"
+  SPDX "Apache-2.0 WITH LLVM-exception" DEP5 "Apache-2.0 with LLVM exception"
+  TEXTS Apache-2.0 LLVM-exception)
 
-set(mingw-w64-crt_TITLE "The mingw-w64 runtime's start-up code")
-set(mingw-w64-crt_COPYRIGHT "public domain")
-set(mingw-w64-crt_SPDX "LicenseRef-mingw-w64-public-domain")
-set(mingw-w64-crt_DEP5 "public-domain")
-set(mingw-w64-crt_TEXTS LicenseRef-mingw-w64-public-domain)
+rod_component(mingw-w64-crt
+  TITLE "The mingw-w64 runtime's start-up code"
+  COPYRIGHT "public domain"
+  SPDX "LicenseRef-mingw-w64-public-domain" DEP5 "public-domain"
+  TEXTS LicenseRef-mingw-w64-public-domain)
 
-set(mingw-w64_TITLE "The mingw-w64 runtime")
-set(mingw-w64_COPYRIGHT "2009-2016 the mingw-w64 project")
-set(mingw-w64_SPDX "ZPL-2.1")
-set(mingw-w64_DEP5 "ZPL-2.1")
-set(mingw-w64_TEXTS ZPL-2.1)
+rod_component(mingw-w64
+  TITLE "The mingw-w64 runtime"
+  COPYRIGHT "2009-2016 the mingw-w64 project"
+  SPDX "ZPL-2.1" DEP5 "ZPL-2.1"
+  TEXTS ZPL-2.1)
 
-set(gdtoa_TITLE "gdtoa, in the mingw-w64 runtime's printf")
-set(gdtoa_COPYRIGHT "1997-2001 Lucent Technologies")
-set(gdtoa_SPDX "LicenseRef-Lucent")
-set(gdtoa_DEP5 "Lucent")
-set(gdtoa_TEXTS LicenseRef-Lucent)
+rod_component(gdtoa
+  TITLE "gdtoa, in the mingw-w64 runtime's printf"
+  COPYRIGHT "1997-2001 Lucent Technologies"
+  SPDX "LicenseRef-Lucent" DEP5 "Lucent"
+  TEXTS LicenseRef-Lucent)
 
-set(mingw-w64-printf_TITLE "The mingw-w64 runtime's printf")
-set(mingw-w64-printf_COPYRIGHT "Keith Marshall")
-set(mingw-w64-printf_SPDX "LicenseRef-Keith-Marshall")
-set(mingw-w64-printf_DEP5 "Keith-Marshall")
-set(mingw-w64-printf_TEXTS LicenseRef-Keith-Marshall)
+rod_component(mingw-w64-printf
+  TITLE "The mingw-w64 runtime's printf"
+  COPYRIGHT "Keith Marshall"
+  SPDX "LicenseRef-Keith-Marshall" DEP5 "Keith-Marshall"
+  TEXTS LicenseRef-Keith-Marshall)
 
 # Where each input goes: the file's name, the archive member's name (empty
 # for an object linked as a file), and the components it belongs to, with
@@ -118,7 +158,7 @@ set(ROD_PLACES
   "^libstdc\\+\\+\\.a$ :: ^cp-demangle\\.o$ :: demangler"
   "^(libstdc\\+\\+|libsupc\\+\\+)\\.a$ :: .* :: libstdc++"
   "^(libgcc|libgcc_eh)\\.a$ :: .* :: libgcc"
-  "^crt(begin|end)[ST]?\\.o$ ::  :: libgcc"
+  "^crt(begin|end)[ST]?\\.o$ ::  :: gcc-start-files"
   "^(libssp|libssp_nonshared)\\.a$ :: .* :: libssp"
   "^([SMg]?crt1|crti|crtn)\\.o$ ::  :: glibc"
   "^libc_nonshared\\.a$ :: .* :: glibc"

@@ -54,6 +54,21 @@ endif()
 if(NOT said MATCHES "not in it: D deleted\\.txt M kept\\.txt")
   message(FATAL_ERROR "the uncommitted changes are not named: ${said}")
 endif()
+# The builder's own git configuration changes nothing: line ends made
+# CR LF (core.autocrlf) or another compressor for tar.gz.
+file(SHA256 ${tarball} plain)
+file(MAKE_DIRECTORY ${WORK}/home)
+file(WRITE ${WORK}/home/.gitconfig "[core]\n\tautocrlf = true\n"
+  "[tar \"tar.gz\"]\n\tcommand = gzip -1 -c\n")
+set(home "$ENV{HOME}")
+set(ENV{HOME} ${WORK}/home)
+make_package(${repo} ${WORK}/configured "")
+set(ENV{HOME} "${home}")
+file(SHA256 ${WORK}/configured/rod-1.0.0.tar.gz configured)
+if(NOT status EQUAL 0 OR NOT configured STREQUAL plain)
+  message(FATAL_ERROR "the builder's git configuration changed the source package: ${said}")
+endif()
+
 file(MAKE_DIRECTORY ${WORK}/build/unpacked)
 execute_process(COMMAND tar -xzf ${tarball} -C ${WORK}/build/unpacked
   RESULT_VARIABLE status)
