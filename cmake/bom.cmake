@@ -39,6 +39,7 @@ function(spdx_id name out)
 endfunction()
 
 include(${TABLE})
+string(REPLACE "|" ";" PACKAGES "${PACKAGES}")	# as make_release.cmake joined them
 set(documents "")
 set(packages "")
 foreach(pattern IN LISTS PACKAGES)

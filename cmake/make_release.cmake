@@ -156,7 +156,8 @@ foreach(instrumented compiler-rt)
   endif()
 endforeach()
 
-# 5.
+# 5.  The packages go as one argument, which a list would split.
+string(REPLACE ";" "|" packages "${packages}")
 run("the bills of materials" COMMAND ${CMAKE_COMMAND} -DDIR=${OUT}
   "-DPACKAGES=${packages}" -DTABLE=${table} -DSOURCE=${source}
   -DVERSION=${ROD_VERSION} -DEPOCH=${ROD_RELEASE_EPOCH}
