@@ -61,6 +61,10 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/release.cmake)
 rod_copyright(rod_copyright)
+# GCC's runtime licence, which its libraries share.
+set(gcc_licence SPDX "GPL-3.0-or-later WITH GCC-exception-3.1"
+  DEP5 "GPL-3+ with GCC-exception-3.1 exception"
+  TEXTS GPL-3.0-or-later GCC-exception-3.1)
 
 rod_component(rod
   TITLE "rod"
@@ -71,8 +75,7 @@ rod_component(rod
 rod_component(libstdc++
   TITLE "The GNU C++ library (libstdc++)"
   COPYRIGHT "Free Software Foundation, Inc."
-  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
-  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+  ${gcc_licence})
 
 rod_component(ryu
   TITLE "Ryu, in libstdc++'s floating-point formatting"
@@ -85,28 +88,26 @@ rod_component(ryu
 rod_component(demangler
   TITLE "The C++ demangler (libiberty's cp-demangle), in libstdc++"
   COPYRIGHT "Free Software Foundation, Inc."
-  SPDX "GPL-2.0-or-later WITH GCC-exception-2.0" DEP5 "GPL-2+ with GCC-exception-2.0 exception"
+  SPDX "GPL-2.0-or-later WITH GCC-exception-2.0"
+  DEP5 "GPL-2+ with GCC-exception-2.0 exception"
   TEXTS GPL-2.0-or-later GCC-exception-2.0)
 
 rod_component(libgcc
   TITLE "The GCC runtime library (libgcc)"
   COPYRIGHT "Free Software Foundation, Inc."
-  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
-  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+  ${gcc_licence})
 
 # crtbegin and crtend, which GCC links into every program, as glibc's
 # start-up files are: no Static-Built-Using names them.
 rod_component(gcc-start-files
   TITLE "GCC's start-up files (crtbegin, crtend)"
   COPYRIGHT "Free Software Foundation, Inc."
-  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
-  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+  ${gcc_licence})
 
 rod_component(libssp
   TITLE "The GCC stack protector library (libssp)"
   COPYRIGHT "Free Software Foundation, Inc."
-  SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" DEP5 "GPL-3+ with GCC-exception-3.1 exception"
-  TEXTS GPL-3.0-or-later GCC-exception-3.1)
+  ${gcc_licence})
 
 rod_component(glibc
   TITLE "The GNU C library's start-up files"

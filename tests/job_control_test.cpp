@@ -60,11 +60,7 @@ TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 			restart();
 		type(s.typed);
 		EXPECT_EQ(read_until(s.echo), s.echo);
-		EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
-			int queued = -1;
-			return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 0
-			    && in_system_call(rod_, SYS_pselect6);
-		})) << "rod has read what was sent";
+		EXPECT_TRUE(has_read_all_typed(rod_)) << "rod has read what was sent";
 		suspend();
 		tell_shell('f');
 		const std::string again = read_until(s.question);
@@ -255,11 +251,7 @@ TEST_F(AsAJob, CtrlZQueuedAsAByteBeforeFgDoesNotAnswer)
 	tell_shell('f');
 	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8) << "asked again after fg";
 	EXPECT_TRUE(waiting());
-	type("3\n");
-	EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
-	type("0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
-	    << "L = 3, as the screen says";
+	answer_afresh();
 	expect_a_key_ends_it();
 	rod_ = -1;
 }
@@ -298,12 +290,7 @@ TEST_F(AsAJob, AnswersFromAPipeAreNotAskedForAgainAfterFg)
 	drain();
 	tell_shell('f');
 	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
-	ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
-	close(pipe_);
-	pipe_ = -1;
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	answer_through_the_pipe();
 	rod_ = -1;
 	EXPECT_EQ(seen_, bend_prompt_utf8 + "V = 999.92\r\n") << "and no wait";
 }

@@ -172,19 +172,11 @@ TEST_F(OnTerminal, CtrlZWithoutAShellWhileALengthIsTypedAsksAgain)
 		type(c.typed);
 		EXPECT_EQ(read_until(c.echo), c.echo);
 		// What Ctrl-D sent is rod's once it has read it.
-		EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
-			int queued = -1;
-			return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 0
-			    && in_system_call(pid_, SYS_pselect6);
-		})) << "rod has read what was sent";
+		EXPECT_TRUE(has_read_all_typed(pid_)) << "rod has read what was sent";
 		type("\x1a");
 		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8);
 		EXPECT_TRUE(waiting()) << "waits for the answer afresh";
-		type("3\n");
-		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
-		type("0.5\n");
-		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
-		    << "L = 3, as the screen says";
+		answer_afresh();
 		expect_a_key_ends_it();
 		restart();
 	}
@@ -226,10 +218,7 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 		type("\x1a");
 		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
 		    << "asked again at once, not after the next line";
-		type("3\n");
-		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
-		type("0.5\n");
-		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8);
+		answer_afresh();
 		// And at the wait: the key that Ctrl-Z dropped does not end it.
 		ASSERT_TRUE(in_key_mode());
 		EXPECT_FALSE(nonblocking_input(pid_))
@@ -258,11 +247,7 @@ TEST_F(OnTerminal, StopSentByKillWithoutAShellAsksAgainAfresh)
 	kill(pid_, SIGTSTP);
 	EXPECT_EQ(read_until(rod_prompt_utf8), "\r\n" + rod_prompt_utf8);
 	EXPECT_TRUE(waiting());
-	type("3\n");
-	EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
-	type("0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
-	    << "L = 3, as the screen says";
+	answer_afresh();
 	ASSERT_TRUE(in_key_mode());
 	for (int i = 0; i < 100; i++) {
 		kill(pid_, SIGTSTP);
@@ -505,12 +490,7 @@ TEST_F(OnTerminal, NonBlockingTerminalWithAnswersTypedAheadStillWaits)
 TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
 {
 	start(utf8_env(), true);
-	ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
-	close(pipe_);
-	pipe_ = -1;
-	int status = wait_status();
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	answer_through_the_pipe();
 	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
 }
 

@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -266,6 +268,41 @@ protected:
 			}
 		}
 		return -1;
+	}
+
+	// Whether the program `reader` has taken everything typed so far
+	// and waits again: the terminal's input queue empty, the program
+	// back in pselect.  What Ctrl-D sent is then the program's.
+	bool has_read_all_typed(pid_t reader)
+	{
+		return within(std::chrono::seconds(5), [&] {
+			int queued = -1;
+			return ioctl(terminal_, FIONREAD, &queued) == 0 && queued == 0
+			    && in_system_call(reader, SYS_pselect6);
+		});
+	}
+
+	// "1 0.5" through the pipe on standard input, which then closes: rod
+	// ends by itself, with status 0, waiting for no key.
+	void answer_through_the_pipe()
+	{
+		ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
+		close(pipe_);
+		pipe_ = -1;
+		int status = wait_status();
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
+	}
+
+	// "3" and "0.5", each typed once its question shows: what a question
+	// asked afresh must read, V for L = 3 whatever was typed before.
+	void answer_afresh()
+	{
+		type("3\n");
+		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
+		type("0.5\n");
+		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
+		    << "L = 3, as the screen says";
 	}
 
 	// The terminal's line discipline applies rod's modes apart from
