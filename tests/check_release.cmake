@@ -6,7 +6,8 @@
 # release says; SHA256SUMS-PLATFORM verifies; each package has an SPDX
 # document that names every component that the release build's table
 # found, with its version and licence.  Then, with an uncommitted edit and
-# an untracked file, the release is refused, and both are named.
+# an untracked file, the release is refused, and both are named; and so
+# is a new version committed without update-po.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 set(repo ${WORK}/rod)
@@ -128,4 +129,22 @@ if(status EQUAL 0 OR NOT said MATCHES "refused"
    OR NOT said MATCHES " M src/prompts\\.h" OR NOT said MATCHES "\\?\\? notes\\.txt")
   message(FATAL_ERROR "a release of a changed tree was not refused with both "
     "files named (${status}): ${said}")
+endif()
+
+# A new version whose catalogues were not updated makes no release.
+file(REMOVE ${repo}/notes.txt)
+run("git checkout" COMMAND ${git} -C ${repo} checkout -q -- src/prompts.h)
+file(READ ${repo}/NEWS news)
+string(FIND "${news}" "\n* rod " at)
+math(EXPR at "${at} + 1")
+string(SUBSTRING "${news}" 0 ${at} head)
+string(SUBSTRING "${news}" ${at} -1 tail)
+file(WRITE ${repo}/NEWS "${head}* rod 9.9.9 (2030-01-01)\n\n  * A release that skipped update-po.\n\n${tail}")
+run("git commit" COMMAND ${git} -C ${repo} commit -q -a -m "9.9.9")
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target release
+  RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+string(REGEX REPLACE "[ \n]+" " " said "${said}")
+if(status EQUAL 0 OR NOT said MATCHES "refused: po/ru\\.po names .*not rod 9\\.9\\.9")
+  message(FATAL_ERROR "a release with catalogues of another version was not "
+    "refused (${status}): ${said}")
 endif()
