@@ -150,8 +150,10 @@ bool Terminal::Interactive::handle_stops()
 				suspended = true;
 			} else if (!waiting_for_key) {
 				// No shell could continue rod (`xterm -e rod`),
-				// and the terminal dropped what was typed of the
-				// answer: the person is asked again, as after fg.
+				// and what was typed of the answer is dropped (by
+				// the terminal for Ctrl-Z, by ask_again() for a
+				// stop sent by kill): the person is asked again,
+				// as after fg.
 				ask_again(true);
 				asked = true;
 			}
