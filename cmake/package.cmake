@@ -5,8 +5,8 @@
 #               folder, from a build configured for /usr (the release
 #               target's, cmake/make_release.cmake);
 #  KIND zip:    zip, over the install of the Windows build, in name order;
-#  KIND source: git archive of the commit checked out, compressed by
-#               gzip -n.
+#  KIND source: git archive of the commit checked out, in a fresh
+#               repository of its own, compressed by gzip -n.
 #
 # SETTINGS is the script the build wrote (packaging.cmake) with what the
 # package needs of it.  Every entry of every package carries the same time,
@@ -55,9 +55,13 @@ if(KIND STREQUAL "deb")
   run("building rod for /usr" COMMAND ${CMAKE_COMMAND} --build ${build}
     OUTPUT_QUIET)
 
+  # The staging folder is laid out as dpkg's tools expect a package's
+  # files: debian/PACKAGE below the folder they run in, its DEBIAN folder
+  # there before dpkg-shlibdeps looks for it.
   set(work ${OUT}/deb-staging)
-  set(stage ${work}/root)
+  set(stage ${work}/debian/rod)
   fresh_folder(${work})
+  fresh_folder(${work}/debian)
   fresh_folder(${stage})
   run("installing into ${stage}"
     COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
@@ -70,18 +74,17 @@ if(KIND STREQUAL "deb")
 
   # dpkg's own tools write the control file: the libraries rod needs,
   # Installed-Size by dpkg's rule, the version from the changelog.
-  file(MAKE_DIRECTORY ${work}/debian)
   file(COPY_FILE ${ROD_SOURCE}/packaging/control ${work}/debian/control)
   file(COPY_FILE ${build}/changelog ${work}/debian/changelog)
   # Every entry, as lintian and apt read it.
   run("dpkg-parsechangelog" COMMAND dpkg-parsechangelog --all
     -l ${work}/debian/changelog OUTPUT_QUIET)
   static_built_using(${build}/linked-components.cmake used)
-  run("dpkg-shlibdeps" WORKING_DIRECTORY ${work}
-    COMMAND dpkg-shlibdeps -Tdebian/substvars ${stage}/usr/bin/rod)
   fresh_folder(${stage}/DEBIAN)
+  run("dpkg-shlibdeps" WORKING_DIRECTORY ${work}
+    COMMAND dpkg-shlibdeps -Tdebian/substvars debian/rod/usr/bin/rod)
   run("dpkg-gencontrol" WORKING_DIRECTORY ${work}
-    COMMAND dpkg-gencontrol -prod -P${stage} -Tdebian/substvars -fdebian/files
+    COMMAND dpkg-gencontrol -prod -Pdebian/rod -Tdebian/substvars -fdebian/files
             "-Vrod:Maintainer=${ROD_MAINTAINER}" "-Vrod:Static-Built-Using=${used}")
   run("md5sums" WORKING_DIRECTORY ${stage}
     COMMAND find usr -type f COMMAND sort COMMAND xargs -d "\\n" md5sum
@@ -126,40 +129,98 @@ elseif(KIND STREQUAL "zip")
   message(STATUS "${zip}")
 
 elseif(KIND STREQUAL "source")
-  # The commit, not the work tree: what is not committed is said, and left
-  # out.
-  rod_git(${ROD_SOURCE} git)
-  execute_process(COMMAND ${git} rev-parse --show-toplevel
-    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE status ERROR_QUIET)
+  # The commit, never the work tree nor what the clone's own settings make
+  # of it: the commit checked out is fetched into a fresh repository that
+  # knows no configuration, attributes, filters or replacements but the
+  # commit's, and archived there, named by the version of the commit's
+  # NEWS.  What is not committed is said, and left out.
+  include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+  set(scratch ${OUT}/source-scratch)
   file(REAL_PATH "${ROD_SOURCE}" source)
-  if(status EQUAL 0)
-    file(REAL_PATH "${top}" top)
-  endif()
-  if(NOT status EQUAL 0 OR NOT top STREQUAL source)
+  if(NOT EXISTS ${source}/.git)
     set(why "a source package is made by git archive from a git clone of rod, and ${ROD_SOURCE} is not one")
     if(UNLESS_NO_GIT)
-      file(REMOVE ${OUT}/rod-${ROD_VERSION}.tar.gz)
+      file(GLOB stale ${OUT}/rod-*.tar.gz)
+      if(stale)
+        file(REMOVE ${stale})
+      endif()
       message(STATUS "no source package: ${why}")
       return()
     endif()
     message(FATAL_ERROR "${why}")
   endif()
-  execute_process(COMMAND ${git} status --porcelain --untracked-files=no
+  fresh_folder(${scratch})
+  rod_git(${source} ${scratch} git)
+  execute_process(COMMAND ${git} rev-parse --show-toplevel
+    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status ERROR_VARIABLE why)
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+  endif()
+  if(NOT status EQUAL 0 OR NOT top STREQUAL source)
+    message(FATAL_ERROR "${ROD_SOURCE} is a git clone (it holds .git), and "
+      "git cannot read it (${status}): ${why}"
+      "A source package is made of the commit by git: install git, or make "
+      "the release of an unpacked source package, which needs none")
+  endif()
+  run("git status" COMMAND ${git} status --porcelain --untracked-files=no
     OUTPUT_VARIABLE changed)
   if(NOT changed STREQUAL "")
     message(WARNING "the source package is the commit checked out; these "
       "uncommitted changes are not in it:\n${changed}")
   endif()
-  set(name rod-${ROD_VERSION})
+  run("git rev-parse HEAD" COMMAND ${git} rev-parse --verify HEAD^{commit}
+    OUTPUT_VARIABLE commit)
+  string(STRIP "${commit}" commit)
+
+  set(copy ${scratch}/commit.git)
+  file(MAKE_DIRECTORY ${copy})
+  rod_git(${copy} ${scratch} fresh)
+  run("git init" COMMAND ${fresh} init -q --bare --template= OUTPUT_QUIET)
+  run("fetching ${commit}" COMMAND ${fresh} fetch -q --no-tags ${source} HEAD)
+  run("git rev-parse FETCH_HEAD" COMMAND ${fresh} rev-parse --verify FETCH_HEAD^{commit}
+    OUTPUT_VARIABLE fetched)
+  string(STRIP "${fetched}" fetched)
+  if(NOT fetched STREQUAL commit)
+    message(FATAL_ERROR "fetched ${fetched} of ${ROD_SOURCE}, whose HEAD is ${commit}")
+  endif()
+  run("git show ${commit}:NEWS" COMMAND ${fresh} cat-file blob ${commit}:NEWS
+    OUTPUT_FILE ${scratch}/NEWS)
+  rod_read_news(${scratch}/NEWS news)
+  set(name rod-${news_1_VERSION})
   set(tarball ${OUT}/${name}.tar.gz)
-  run("git archive" COMMAND ${git} -c tar.umask=0022 archive --format=tar
-    --prefix=${name}/ HEAD COMMAND gzip -n -9 OUTPUT_FILE ${tarball})
-  run("git ls-tree" COMMAND ${git} ls-tree -r -z --name-only HEAD
-    COMMAND tr "\\0" "\\n" COMMAND sed "s|^|${name}/|" OUTPUT_VARIABLE tracked)
-  run("listing ${tarball}" COMMAND tar --quoting-style=literal -tzf ${tarball}
-    COMMAND grep -v "/$" OUTPUT_VARIABLE listing)
-  require_entries(${tarball} "${listing}" "${tracked}" ${OUT})
+  run("git archive" COMMAND ${fresh} -c tar.umask=0022 archive --format=tar
+    --prefix=${name}/ ${commit} COMMAND gzip -n -9 OUTPUT_FILE ${tarball})
+
+  # The package unpacked is the commit's tree to the byte, the mode and the
+  # link, as git itself reads it back with no attribute of the tree applied.
+  file(MAKE_DIRECTORY ${scratch}/unpacked ${copy}/info)
+  run("unpacking ${name}.tar.gz" COMMAND tar -xzf ${tarball} -C ${scratch}/unpacked)
+  file(WRITE ${copy}/info/attributes
+    "* -text -eol -filter -ident -working-tree-encoding\n")
+  rod_clean_room(${scratch} room)
+  set(index ${room} GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=${scratch}/gitconfig
+    GIT_INDEX_FILE=${scratch}/index git --git-dir=${copy}
+    --work-tree=${scratch}/unpacked/${name})
+  run("reading ${name}.tar.gz back" COMMAND ${index} add -A -f)
+  run("git write-tree" COMMAND ${index} write-tree OUTPUT_VARIABLE unpacked)
+  run("git rev-parse" COMMAND ${fresh} rev-parse --verify ${commit}^{tree}
+    OUTPUT_VARIABLE committed)
+  if(NOT unpacked STREQUAL committed)
+    string(STRIP "${unpacked}" unpacked)
+    run("git diff" COMMAND ${fresh} diff --name-status ${commit}^{tree} ${unpacked}
+      OUTPUT_VARIABLE differ)
+    execute_process(COMMAND ${fresh} grep -n -e export- ${commit} -- "*.gitattributes"
+      OUTPUT_VARIABLE asked)
+    string(REPLACE "${commit}:" "" asked "${asked}")
+    file(REMOVE ${tarball})
+    message(FATAL_ERROR "git archive did not write the commit: the source "
+      "package would lack (D), add (A) or change (M) these files:\n${differ}"
+      "The commit's .gitattributes ask it to (export-ignore leaves a file "
+      "out, export-subst rewrites it):\n${asked}"
+      "A source package holds the whole commit: take these attributes out")
+  endif()
+  file(REMOVE_RECURSE ${scratch})
   message(STATUS "${tarball}")
 
 else()

@@ -60,12 +60,37 @@ function(require_entries package listing expected work)
   endif()
 endfunction()
 
-# git for the clone at SOURCE, as a command list in out: the builder's own
-# configuration shut out (core.autocrlf, tar.*.command, filters), and the
-# clone read also where another user owns it.
-function(rod_git source out)
-  set(${out} ${CMAKE_COMMAND} -E env GIT_CONFIG_GLOBAL=/dev/null
-    GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_COUNT=0
-    git -c safe.directory=${source} -c core.quotepath=off -C ${source}
-    PARENT_SCOPE)
+# A clean room for a command, as a command list in out: an environment of
+# PATH alone, HOME (a fresh folder of the release's), the C locale and UTC,
+# and SOURCE_DATE_EPOCH where the builder sets it.  Nothing else of the
+# caller's reaches it: not make's MAKEFLAGS, not CMAKE_* variables or
+# compiler launchers, not CFLAGS and the other flags, not GIT_*.
+function(rod_clean_room home out)
+  set(room env -i "PATH=$ENV{PATH}" "HOME=${home}" LANG=C LC_ALL=C TZ=UTC)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    list(APPEND room "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+  endif()
+  set(${out} ${room} PARENT_SCOPE)
+endfunction()
+
+# git for the repository at SOURCE, as a command list in out, in the clean
+# room of HOME: no system configuration, and for the global one a file in
+# HOME that only lets git read the repositories given to it (each call
+# adds its own) where another user owns them, by the path given and by the
+# one its links lead to.  What the clone's own
+# configuration says is read only by the commands run in the clone;
+# cmake/package.cmake makes the source package in a fresh copy of its
+# own.
+function(rod_git source home out)
+  file(REAL_PATH "${source}" real)
+  set(config "[safe]\n")
+  foreach(dir "${source}" "${source}/.git" "${real}" "${real}/.git")
+    string(REPLACE "\\" "\\\\" dir "${dir}")
+    string(REPLACE "\"" "\\\"" dir "${dir}")
+    string(APPEND config "\tdirectory = \"${dir}\"\n")
+  endforeach()
+  file(APPEND ${home}/gitconfig "${config}")
+  rod_clean_room(${home} room)
+  set(${out} ${room} GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=${home}/gitconfig
+    git -c core.quotepath=off -c core.fsmonitor=false -C ${source} PARENT_SCOPE)
 endfunction()

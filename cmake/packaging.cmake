@@ -119,6 +119,11 @@ endif()
 # build: where it is, what it is for, and how it was configured, which a
 # release builds afresh without its flags.
 set(ROD_PACKAGE_SETTINGS ${PROJECT_BINARY_DIR}/package-settings.cmake)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
+set(flags "")
+foreach(kind C_FLAGS CXX_FLAGS EXE_LINKER_FLAGS)
+  string(APPEND flags " ${CMAKE_${kind}} ${CMAKE_${kind}_${type}}")
+endforeach()
 file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_SOURCE [==[${PROJECT_SOURCE_DIR}]==])\n"
   "set(ROD_BUILD [==[${PROJECT_BINARY_DIR}]==])\n"
@@ -134,7 +139,7 @@ file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_C_COMPILER [==[${CMAKE_C_COMPILER}]==])\n"
   "set(ROD_CXX_COMPILER [==[${CMAKE_CXX_COMPILER}]==])\n"
   "set(ROD_BUILD_TYPE [==[${CMAKE_BUILD_TYPE}]==])\n"
-  "set(ROD_FLAGS [==[${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}]==])\n"
+  "set(ROD_FLAGS [==[${flags}]==])\n"
   "set(ROD_IPO [==[${CMAKE_INTERPROCEDURAL_OPTIMIZATION}]==])\n")
 
 # One command for a release: the packages, each built from the source

@@ -7,12 +7,25 @@
 # The history in news (a file), newest first, into the caller's
 # ${prefix}_COUNT and, for each entry i from 1, ${prefix}_${i}_VERSION,
 # _DATE and _TEXT (its lines as they stand, each ended by a line end).
-# NEWS is read as text, by positions: nothing in it is taken for a list, an
-# escape or a variable of CMake's.
+#
+# NEWS is read as dpkg reads a changelog, strictly: an introduction, then
+# entries, each a heading "* rod X.Y.Z (YYYY-MM-DD)" and items indented by
+# two spaces, with blank lines between.  Any other line after the
+# introduction fails, named by its number, as does a version given twice,
+# versions that do not fall from the top down, a date older than the one
+# below it and an entry with no items: a line that a looser reading passed
+# over would ship a release that the history does not describe.  Versions
+# are numbers alone (what project() takes, and what dpkg orders the same
+# way as CMake), so a pre-release such as 1.0.1~rc1 is refused.  NEWS is
+# read as text, by positions: nothing in it is taken for a list, an escape
+# or a variable of CMake's.
 function(rod_read_news news prefix)
   file(READ ${news} rest)
   set(count 0)
+  set(number 0)
+  set(heading "^\\* rod (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
   while(NOT rest STREQUAL "")
+    math(EXPR number "${number} + 1")
     string(FIND "${rest}" "\n" end)
     if(end EQUAL -1)
       set(line "${rest}")
@@ -22,17 +35,61 @@ function(rod_read_news news prefix)
       math(EXPR end "${end} + 1")
       string(SUBSTRING "${rest}" ${end} -1 rest)
     endif()
-    if(line MATCHES "^\\* rod ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+    set(at "${news}:${number}: \"${line}\"")
+    if(line MATCHES "^\\*")
+      if(NOT line MATCHES "${heading}")
+        message(FATAL_ERROR "${at} is not a heading \"* rod X.Y.Z (YYYY-MM-DD)\": "
+          "the version is three numbers, with no pre-release (~rc1) or "
+          "revision (-1), and nothing follows the date")
+      endif()
+      set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+      set(date "${CMAKE_MATCH_4}")
+      execute_process(COMMAND env LC_ALL=C date -u -d "${date}" +%F
+        OUTPUT_VARIABLE read OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(NOT read STREQUAL date)
+        message(FATAL_ERROR "${at}: ${date} is not a date")
+      endif()
+      if(count GREATER 0)
+        if(text_${count} STREQUAL "")
+          message(FATAL_ERROR "${news}:${line_${count}}: the entry for "
+            "${version_${count}} has no items")
+        endif()
+        # Newest first: each entry is older than the one above it.
+        foreach(i RANGE 1 ${count})
+          if(version STREQUAL version_${i})
+            message(FATAL_ERROR "${at}: ${version} has an entry already, at "
+              "line ${line_${i}}")
+          endif()
+        endforeach()
+        if(NOT version VERSION_LESS version_${count})
+          message(FATAL_ERROR "${at}: ${version} is not older than "
+            "${version_${count}} above it, at line ${line_${count}}")
+        endif()
+        if(date STRGREATER date_${count})
+          message(FATAL_ERROR "${at}: ${date} is later than the date of "
+            "${version_${count}} above it, ${date_${count}}")
+        endif()
+      endif()
       math(EXPR count "${count} + 1")
-      set(version_${count} "${CMAKE_MATCH_1}")
-      set(date_${count} "${CMAKE_MATCH_2}")
+      set(version_${count} "${version}")
+      set(date_${count} "${date}")
+      set(line_${count} ${number})
       set(text_${count} "")
-    elseif(count GREATER 0 AND NOT line STREQUAL "")
+    elseif(count EQUAL 0 OR line MATCHES "^[ \t]*$")
+      # The introduction, or a line between items.
+    elseif(line MATCHES "^  ")
       string(APPEND text_${count} "${line}\n")
+    else()
+      message(FATAL_ERROR "${at} is neither a heading nor an item indented "
+        "by two spaces")
     endif()
   endwhile()
   if(count EQUAL 0)
-    message(FATAL_ERROR "${news} has no entry \"* rod VERSION (YYYY-MM-DD)\"")
+    message(FATAL_ERROR "${news} has no entry \"* rod X.Y.Z (YYYY-MM-DD)\"")
+  endif()
+  if(text_${count} STREQUAL "")
+    message(FATAL_ERROR "${news}:${line_${count}}: the entry for "
+      "${version_${count}} has no items")
   endif()
   set(${prefix}_COUNT ${count} PARENT_SCOPE)
   foreach(i RANGE 1 ${count})
@@ -42,14 +99,13 @@ function(rod_read_news news prefix)
   endforeach()
 endfunction()
 
-# rod's copyright as LICENSE states it ("2026 the rod authors"): the one
-# place its years are written, which every notice follows, whatever year
-# a release is made in.
-function(rod_copyright out)
-  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../LICENSE line
-    REGEX "^Copyright \\(c\\) ")
+# rod's copyright as a licence file (LICENSE) states it ("2026 the rod
+# authors"): the one place its years are written, which every notice
+# follows, whatever year a release is made in.
+function(rod_copyright licence out)
+  file(STRINGS ${licence} line REGEX "^Copyright \\(c\\) ")
   if(NOT line MATCHES "^Copyright \\(c\\) ([0-9][0-9, -]*[0-9] [^;]+)$")
-    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEARS HOLDER\"")
+    message(FATAL_ERROR "${licence} has no line \"Copyright (c) YEARS HOLDER\"")
   endif()
   set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
@@ -97,5 +153,5 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(ROD_VERSION ${news_1_VERSION})
   set(ROD_RELEASE_DATE ${news_1_DATE})
   rod_release_dates(${ROD_RELEASE_DATE})
-  rod_copyright(ROD_COPYRIGHT)
+  rod_copyright(${CMAKE_CURRENT_LIST_DIR}/../LICENSE ROD_COPYRIGHT)
 endif()

@@ -60,7 +60,7 @@ function(rod_component name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/release.cmake)
-rod_copyright(rod_copyright)
+rod_copyright(${CMAKE_CURRENT_LIST_DIR}/../LICENSE rod_copyright)
 # GCC's runtime licence, which its libraries share.
 set(gcc_licence SPDX "GPL-3.0-or-later WITH GCC-exception-3.1"
   DEP5 "GPL-3+ with GCC-exception-3.1 exception"

@@ -62,3 +62,58 @@ file(READ ${WORK}/tokyo-changelog tokyo)
 if(NOT tokyo STREQUAL want)
   message(FATAL_ERROR "the changelog written in Tokyo is:\n${tokyo}")
 endif()
+
+# A history that a looser reading would pass over is refused, at its line:
+# each row a NEWS and what the refusal says.  Its line 3 is the first
+# heading.
+set(first "* rod 1.0.0 (2026-12-22)\n\n  * First.\n")
+set(rows
+  "* rod 1.0.1~rc1 (2027-01-05)\n\n  * A pre-release.\n\n${first}"
+  ":3: \"\\* rod 1\\.0\\.1~rc1 \\(2027-01-05\\)\" is not a heading"
+  "* rod 2.0 (2027-01-05)\n\n  * Two numbers.\n\n${first}"
+  ":3: \"\\* rod 2\\.0 \\(2027-01-05\\)\" is not a heading"
+  "* rod 1.0.1-2 (2027-01-05)\n\n  * A Debian revision.\n\n${first}"
+  ":3: \"\\* rod 1\\.0\\.1-2 \\(2027-01-05\\)\" is not a heading"
+  "* rod 1.0.1 (2027-01-05) \n\n  * A space after the heading.\n\n${first}"
+  ":3: \"\\* rod 1\\.0\\.1 \\(2027-01-05\\) \" is not a heading"
+  "* rod 1.1.0 (2027-01-05) draft\n\n  * Text after the heading.\n\n${first}"
+  ":3: \"\\* rod 1\\.1\\.0 \\(2027-01-05\\) draft\" is not a heading"
+  "* rod 1.0.1 (2027-01-05)\n\n * An item indented by one space.\n\n${first}"
+  ":5: \" \\* An item indented by one space\\.\" is neither a heading nor an item"
+  "* rod 1.0.1 (2027-01-05)\n\n  * An item,\ncontinued without its indent.\n\n${first}"
+  ":6: \"continued without its indent\\.\" is neither a heading nor an item"
+  "* rod 1.0.0 (2027-01-05)\n\n  * The same version again.\n\n${first}"
+  ":7: .*1\\.0\\.0 has an entry already, at line 3"
+  "* rod 0.9.0 (2027-01-05)\n\n  * A lower version on top.\n\n${first}"
+  ":7: .*1\\.0\\.0 is not older than 0\\.9\\.0 above it, at line 3"
+  "* rod 1.0.1 (2026-12-01)\n\n  * Dated before the entry below.\n\n${first}"
+  ":7: .*2026-12-22 is later than the date of 1\\.0\\.1 above it, 2026-12-01"
+  "* rod 1.0.1 (2027-02-30)\n\n  * A day that is not.\n\n${first}"
+  ":3: .*2027-02-30 is not a date"
+  "* rod 1.0.1 (2027-01-05)\n\n${first}"
+  ":3: the entry for 1\\.0\\.1 has no items"
+  "\n" " has no entry")
+file(WRITE ${WORK}/read-news.cmake
+  "include(${SOURCE}/cmake/release.cmake)\nrod_read_news(\${NEWS} news)\n")
+list(LENGTH rows count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET rows ${i} body)
+  list(GET rows ${j} pattern)
+  file(WRITE ${WORK}/NEWS-strict "rod: a history.\n\n${body}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DNEWS=${WORK}/NEWS-strict
+    -P ${WORK}/read-news.cmake RESULT_VARIABLE status ERROR_VARIABLE said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  if(status EQUAL 0 OR NOT said MATCHES "NEWS-strict${pattern}")
+    message(FATAL_ERROR "NEWS of\n${body}\nwas not refused with "
+      "\"${pattern}\" (${status}): ${said}")
+  endif()
+endforeach()
+
+# The copyright that every notice follows is the licence file's line as it
+# stands, years and holder alike.
+rod_copyright(${LICENSE_YEARS} copyright)
+if(NOT copyright STREQUAL "2024-2025, 2027 Somebody Else")
+  message(FATAL_ERROR "the copyright of ${LICENSE_YEARS} read as \"${copyright}\"")
+endif()
