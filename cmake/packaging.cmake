@@ -45,11 +45,20 @@ else()
   # version and the date filled in, compressed as Debian wants them:
   # gzip -9n, which stores no file name and no time.
   include(${PROJECT_SOURCE_DIR}/cmake/cyrillic.cmake)
-  configure_file(${PROJECT_SOURCE_DIR}/man/rod.1.in man/rod.1 @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/man/rod.ru.1.in man/ru/rod.1 @ONLY)
+  include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
   rod_write_changelog(${PROJECT_SOURCE_DIR}/NEWS "${ROD_PACKAGE_MAINTAINER}"
     ${PROJECT_BINARY_DIR}/changelog)
-  foreach(file man/rod.1 man/ru/rod.1 changelog)
+  set(compressed changelog)
+  foreach(page IN LISTS ROD_MAN_PAGES)
+    rod_man_page(${page} built installed)
+    string(REGEX REPLACE "=.*" "" source "${page}")
+    configure_file(${PROJECT_SOURCE_DIR}/man/${source} ${built} @ONLY)
+    list(APPEND compressed ${built})
+    get_filename_component(folder ${installed} DIRECTORY)
+    install(FILES ${PROJECT_BINARY_DIR}/${built}.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} ${file_mode})
+  endforeach()
+  foreach(file IN LISTS compressed)
     execute_process(COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${file}
       OUTPUT_FILE ${PROJECT_BINARY_DIR}/${file}.gz RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -58,10 +67,6 @@ else()
   endforeach()
 
   install(TARGETS rod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ${program_mode})
-  install(FILES ${PROJECT_BINARY_DIR}/man/rod.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${file_mode})
-  install(FILES ${PROJECT_BINARY_DIR}/man/ru/rod.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 ${file_mode})
   # Only where dpkg owns the files: the .deb's build.
   if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     install(FILES ${packaging}/lintian-overrides RENAME rod

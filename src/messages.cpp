@@ -8,8 +8,8 @@
 
 #if ROD_NLS
 #include <libintl.h>
-#include <limits.h>
-#include <unistd.h>
+
+#include "catalogue.h"
 #endif
 
 // Marks what rod says of itself for the translators' catalogue (po/).
@@ -18,26 +18,12 @@
 
 namespace {
 
-#if ROD_NLS
-// Found from where the program is, so that an installed tree may be moved
-// (a prefix, a DESTDIR, the package's /usr) and still find its catalogue.
-std::string locale_dir()
-{
-	char exe[PATH_MAX];
-	const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
-	if (n <= 0 || n == static_cast<ssize_t>(sizeof exe))
-		return ROD_LOCALEDIR;
-	std::string dir(exe, static_cast<std::size_t>(n));
-	return dir.erase(dir.rfind('/') + 1) + ROD_LOCALEDIR_FROM_BINDIR;
-}
-#endif
-
 // In the language of the C library's locale.
 void complain(const char *what, int error)
 {
 	std::string line = "rod: ";
 #if ROD_NLS
-	bindtextdomain("rod", locale_dir().c_str());
+	bindtextdomain("rod", catalogue_dir().c_str());
 	line.append(dgettext("rod", what));
 #else
 	// Built without native-language support, as for Windows, whose C

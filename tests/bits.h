@@ -4,7 +4,9 @@
 #define ROD_TESTS_BITS_H
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 inline std::uint64_t bits(double d)
 {
@@ -18,6 +20,15 @@ inline double from_bits(std::uint64_t u)
 	double d;
 	std::memcpy(&d, &u, sizeof d);
 	return d;
+}
+
+// Bits as the tables store them, 0x and sixteen hex digits, so that a
+// failure shows what a row must hold.
+inline std::string hex_bits(std::uint64_t u)
+{
+	char text[19];
+	std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(u));
+	return text;
 }
 
 #endif

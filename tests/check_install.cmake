@@ -26,9 +26,12 @@ foreach(folder IN LISTS folders)
 endforeach()
 set(catalogue "")
 if(NLS)
-  set(catalogue share/locale/ru/LC_MESSAGES/rod.mo)
+  string(REPLACE "|" ";" catalogue "${LANGUAGES}")
+  list(TRANSFORM catalogue REPLACE "(.+)" "share/locale/\\1/LC_MESSAGES/rod.mo")
 endif()
-foreach(file bin/rod share/man/man1/rod.1.gz share/man/ru/man1/rod.1.gz
+string(REPLACE "|" ";" pages "${MAN_PAGES}")
+list(TRANSFORM pages PREPEND share/man/)
+foreach(file bin/rod ${pages}
              share/doc/rod/copyright share/doc/rod/changelog.gz
              ${catalogue})
   if(NOT EXISTS ${root}/${file})
@@ -36,10 +39,16 @@ foreach(file bin/rod share/man/man1/rod.1.gz share/man/ru/man1/rod.1.gz
   endif()
 endforeach()
 
-file(WRITE ${WORK}/sample "1\n0.5\n")
+file(WRITE ${WORK}/sample "${ROD_ANSWER}\n${BEND_ANSWER}\n")
 execute_process(COMMAND ${root}/bin/rod
   INPUT_FILE ${WORK}/sample
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "\nV = 999\\.92\n$")
+string(LENGTH "${out}" length)
+string(LENGTH "${RESULT}\n" result_length)
+math(EXPR at "${length} - ${result_length}")
+if(at GREATER_EQUAL 0)
+  string(SUBSTRING "${out}" ${at} -1 last)
+endif()
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT last STREQUAL "${RESULT}\n")
   message(FATAL_ERROR "installed rod: status ${status}, stderr '${err}', stdout '${out}'")
 endif()

@@ -1,35 +1,39 @@
 # SPDX-License-Identifier: MIT
 # A manual page set at the widths of common terminals, as a person reads
-# and copies it, by FORMATTER (mandoc, or groff as `MANWIDTH=W man -l`
-# runs it) at PROGRAM:
+# and copies it, by FORMATTER at PROGRAM: mandoc, or groff as
+# `MANWIDTH=W man -l` runs it (man-db sets lines two columns short of
+# MANWIDTH):
 # - no line starts with a dash, which belongs at the end of the line
 #   before, or with a variable alone (L; x.);
 # - no word is hyphenated or broken at its hyphen;
 # - no quoted text (a prompt, a message, a command, a value) holds a
 #   no-break space, which grep would not match against rod's output and a
 #   shell would take for part of a word;
-# - at 60 and 80 columns no short command or value in quotes is split at
-#   a line end;
+# - at 60 and 80 columns no quotation (a command, a value, a message, a
+#   gloss, between any of the marks ‘’ “” «» „“) is split at a line end,
+#   nor the three dots of the wait text;
 # - from 60 columns on, nothing runs past the margin.
 # GNU sed measures characters in C.UTF-8, which every glibc has.
 string(ASCII 194 160 nbsp)	# U+00A0 in UTF-8, as mandoc writes \~
 # The quotation marks, each as one byte of its own, since CMake's
 # expressions match bytes and a Cyrillic letter shares bytes with them:
 # single and Russian ones around what is typed or shown (a literal),
-# double ones around a gloss.
+# double ones around a gloss; the German „“ as a gloss's too.
 string(ASCII 1 open)
 string(ASCII 2 close)
 string(ASCII 3 open_gloss)
 string(ASCII 4 close_gloss)
-set(marks "${open}${close}${open_gloss}${close_gloss}")
+string(ASCII 5 open_low)	# „, which “ closes
+set(marks "${open}${close}${open_gloss}${close_gloss}${open_low}")
 set("a line starts with a dash" "\n[ \t]*(—|–)[^\n]*")
 set("a variable starts a line" "\n[ \t]*[Lx][.;,][^\n]*")
 set("a word is broken at its hyphen" "[^\n]*[a-z]-\n")
 set("a word is hyphenated" "[^\n]*‐\n")	# U+2010, as groff hyphenates
 set("a quoted text holds a no-break space"
   "[${open}${open_gloss}][^${marks}]*${nbsp}[^${marks}]*[${close}${close_gloss}]")
-set("a literal is split at a line end"
-  "${open}[ -~]*\n[ \t]*[ -~]*${close}")
+set("a quotation is split at a line end"
+  "([${open}${open_gloss}][^${marks}\n]*\n[ \t]*[^${marks}\n]*[${close}${close_gloss}]|${open_low}[^${marks}\n]*\n[ \t]*[^${marks}\n]*${open_gloss})")
+set("the dots of the wait text are split" "[^\n]*\\. ?\\.?\n[ \t]*\\.[^\n]*")
 set(rules "a line starts with a dash" "a variable starts a line"
   "a word is broken at its hyphen" "a word is hyphenated"
   "a quoted text holds a no-break space")
@@ -39,7 +43,8 @@ foreach(width RANGE 50 100 5)
     set(command ${PROGRAM} -T utf8 -O width=${width} ${PAGE})
   elseif(FORMATTER STREQUAL "groff")
     # No colours or overstriking: the text alone.
-    set(command ${PROGRAM} -k -man -T utf8 -rLL=${width}n -rLT=${width}n
+    math(EXPR line "${width} - 2")
+    set(command ${PROGRAM} -k -man -T utf8 -rLL=${line}n -rLT=${line}n
       -P-cbou ${PAGE})
   else()
     message(FATAL_ERROR "FORMATTER is mandoc or groff, not \"${FORMATTER}\"")
@@ -57,16 +62,19 @@ foreach(width RANGE 50 100 5)
   foreach(mark ’ »)
     string(REPLACE "${mark}" "${close}" text "${text}")
   endforeach()
+  # “ closes a German quotation and opens an English one.
+  string(REPLACE "„" "${open_low}" text "${text}")
   string(REPLACE "“" "${open_gloss}" text "${text}")
   string(REPLACE "”" "${close_gloss}" text "${text}")
   set(checks ${rules})
   if(width EQUAL 60 OR width EQUAL 80)
-    list(APPEND checks "a literal is split at a line end")
+    list(APPEND checks "a quotation is split at a line end"
+      "the dots of the wait text are split")
   endif()
   foreach(rule IN LISTS checks)
     string(REGEX MATCH "${${rule}}" found "${text}")
     if(found)
-      foreach(mark open close open_gloss close_gloss)
+      foreach(mark open close open_gloss close_gloss open_low)
         string(REPLACE "${${mark}}" "‹${mark}›" found "${found}")
       endforeach()
       message(FATAL_ERROR "${FORMATTER}, width ${width}, ${rule}:\n${found}")

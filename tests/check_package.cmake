@@ -74,10 +74,12 @@ if(KIND STREQUAL "deb")
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE files)
   set(catalogue "")
   if(NLS)
-    set(catalogue usr/share/locale/ru/LC_MESSAGES/rod.mo)
+    string(REPLACE "|" ";" catalogue "${LANGUAGES}")
+    list(TRANSFORM catalogue REPLACE "(.+)" "usr/share/locale/\\1/LC_MESSAGES/rod.mo")
   endif()
-  foreach(f usr/bin/rod usr/share/man/man1/rod.1.gz usr/share/man/ru/man1/rod.1.gz
-            ${catalogue}
+  string(REPLACE "|" ";" pages "${MAN_PAGES}")
+  list(TRANSFORM pages PREPEND usr/share/man/)
+  foreach(f usr/bin/rod ${pages} ${catalogue}
             usr/share/doc/rod/copyright usr/share/doc/rod/changelog.gz)
     require("${files}" " \\./${f}\n" "files")
   endforeach()

@@ -6,6 +6,7 @@
 #include "runner/pty.h"
 
 #include <iconv.h>
+#include <libintl.h>
 #include <locale.h>
 
 #include <cerrno>
@@ -58,7 +59,7 @@ TEST(ReadAndWriteErrors, AreToldOnceWithStatus1)
 		    + "rod: write error: " + std::strerror(ENOSPC) + "\n" },
 	};
 	for (auto &c : cases) {
-		Child r = run_child({ ROD_PROGRAM }, base_env(), "1 0.5\n", c.setup);
+		Child r = run_child({ ROD_PROGRAM }, base_env(), both_answers, c.setup);
 		if (!WIFEXITED(r.status)) {
 			ADD_FAILURE() << c.what << ": ended by signal, status " << r.status;
 			continue;
@@ -71,17 +72,28 @@ TEST(ReadAndWriteErrors, AreToldOnceWithStatus1)
 	}
 }
 
+// LANGUAGE set to language, or unset for none.  glibc keeps each
+// translation it has looked up, by locale and not by LANGUAGE: setting the
+// text domain again makes it forget them.
+void set_language(const char *language)
+{
+	if (language != nullptr)
+		setenv("LANGUAGE", language, 1);
+	else
+		unsetenv("LANGUAGE");
+	textdomain(textdomain(nullptr));
+}
+
 // The C library's reason for err in a locale, with LANGUAGE set or not:
 // the same text rod must put after its own words.
 std::string reason(int err, const char *locale, const char *language)
 {
-	if (language != nullptr)
-		setenv("LANGUAGE", language, 1);
+	set_language(language);
 	locale_t l = newlocale(LC_ALL_MASK, locale, nullptr);
 	std::string text = l != nullptr ? strerror_l(err, l) : "no locale " + std::string(locale);
 	if (l != nullptr)
 		freelocale(l);
-	unsetenv("LANGUAGE");
+	set_language(nullptr);
 	return text;
 }
 
@@ -136,7 +148,7 @@ TEST(Messages, InTheUsersLanguageAndCharacterSet)
 	for (auto &c : cases) {
 		auto env = base_env();
 		env.insert(env.end(), c.vars.begin(), c.vars.end());
-		Child r = run_child({ ROD_INSTALLED }, env, "1 0.5\n", [] {
+		Child r = run_child({ ROD_INSTALLED }, env, both_answers, [] {
 			input_from("/");
 			output_to("/dev/full");
 		});

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -59,8 +61,28 @@ const Exact exact[] = {
 TEST(FormulaExactBits, MatchStoredPatterns)
 {
 	for (const Exact &e : exact)
-		EXPECT_EQ(bits(formula_v(e.L, e.x)), e.v)
+		EXPECT_EQ(hex_bits(bits(formula_v(e.L, e.x))), hex_bits(e.v))
 		    << e.why << " (L = " << e.L << ", x = " << e.x << ")";
+}
+
+// A length as a C++ literal of the same double.
+std::string literal(double d)
+{
+	char text[32];
+	std::snprintf(text, sizeof text, "%.17g", d);
+	std::string s = text;
+	if (s.find_first_of(".en") == std::string::npos)
+		s += ".0";	// -0.0 must stay a double
+	return s;
+}
+
+// The rows above, as they are to be stored after a deliberate change of
+// the formula: --gtest_also_run_disabled_tests --gtest_filter=*PrintStored*.
+TEST(FormulaExactBits, DISABLED_PrintStoredRows)
+{
+	for (const Exact &e : exact)
+		std::printf("\t{ %s, %s, %s, \"%s\" },\n", literal(e.L).c_str(),
+		    literal(e.x).c_str(), hex_bits(bits(formula_v(e.L, e.x))).c_str(), e.why);
 }
 
 struct Pole {

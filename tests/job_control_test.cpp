@@ -13,7 +13,7 @@ namespace {
 
 // What fg brings back at the wait: the result, which Ctrl-Z may have
 // dropped before the terminal showed it, and the wait text.
-const std::string result_and_pause = "V = 999.92\r\n" + pause_utf8;
+const std::string result_and_pause = result_utf8 + pause_utf8;
 
 // Ctrl-Z hands the shell the terminal as it was; fg takes the key mode
 // again, shows the result and asks again, and what was typed meanwhile
@@ -49,10 +49,10 @@ TEST_F(AsAJob, CtrlZWhileALengthIsTypedAsksAgainAfterFg)
 	const struct {
 		std::string typed, echo, answer, question, next;
 	} steps[] = {
-		{ "12", "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
-		{ "0.", "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
-		{ "12\x04", "12", "1\n", rod_prompt_utf8, bend_prompt_utf8 },
-		{ "0.\x04", "0.", "0.5\n", bend_prompt_utf8, "V = 999.92\r\n" + pause_utf8 },
+		{ "12", "12", rod_answer, rod_prompt_utf8, bend_prompt_utf8 },
+		{ "0.", "0.", bend_answer, bend_prompt_utf8, result_utf8 + pause_utf8 },
+		{ "12\x04", "12", rod_answer, rod_prompt_utf8, bend_prompt_utf8 },
+		{ "0.\x04", "0.", bend_answer, bend_prompt_utf8, result_utf8 + pause_utf8 },
 	};
 	for (auto &s : steps) {
 		SCOPED_TRACE(s.question + " after " + s.typed);
@@ -84,8 +84,8 @@ TEST_F(AsAJob, CtrlZBeforeTheNextQuestionAsksThatOneAfterFg)
 	const struct {
 		std::string before, answer, question, then, next;
 	} steps[] = {
-		{ "", "1\n", bend_prompt_utf8, "0.5\n", "0.5\r\nV = 999.92\r\n" + pause_utf8 },
-		{ "1\n", "0.5\n", result_and_pause, "", "" },
+		{ "", rod_answer, bend_prompt_utf8, bend_answer, with_crlf(bend_answer) + result_utf8 + pause_utf8 },
+		{ rod_answer, bend_answer, result_and_pause, "", "" },
 	};
 	for (auto &s : steps) {
 		SCOPED_TRACE(s.question);
@@ -125,7 +125,7 @@ TEST_F(AsAJob, AnswersAndCtrlZInOneWriteStillShowV)
 		SCOPED_TRACE("round " + std::to_string(round));
 		if (round > 0)
 			restart();
-		type("1 0.5\n\x1a");
+		type(both_answers + "\x1a");
 		ASSERT_TRUE(within(std::chrono::seconds(5),
 		    [&] { return process_state(rod_) == 'T'; })) << "stopped";
 		tell_shell('f');
@@ -138,10 +138,10 @@ TEST_F(AsAJob, AnswersAndCtrlZInOneWriteStillShowV)
 		if (shown.find(pause_utf8) == std::string::npos) {
 			// The answers were dropped unread: asked for again.
 			seen_.clear();
-			type("1 0.5\n");
+			type(both_answers);
 			shown = read_until(pause_utf8);
 		}
-		EXPECT_NE(shown.find("V = 999.92\r\n" + pause_utf8), std::string::npos)
+		EXPECT_NE(shown.find(result_utf8 + pause_utf8), std::string::npos)
 		    << "V above the wait text: \"" << shown << "\"";
 		EXPECT_TRUE(in_key_mode());
 		expect_a_key_ends_it();
@@ -292,7 +292,7 @@ TEST_F(AsAJob, AnswersFromAPipeAreNotAskedForAgainAfterFg)
 	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
 	answer_through_the_pipe();
 	rod_ = -1;
-	EXPECT_EQ(seen_, bend_prompt_utf8 + "V = 999.92\r\n") << "and no wait";
+	EXPECT_EQ(seen_, bend_prompt_utf8 + result_utf8) << "and no wait";
 }
 
 // Whether user can run rod: the build may lie in a home folder that only
@@ -323,7 +323,7 @@ TEST_F(AsAJob, AnotherUserOnOnesTerminalStopsAtOnce)
 	job_env = preloading(utf8_env(), ROD_SLOW_READ);
 	job_env.push_back("ROD_SLOW_READ_MS=400");
 	restart();
-	type("1\n");
+	type(rod_answer);
 	usleep(150000);		// rod is in its held read
 	type("\x1a");
 	ASSERT_TRUE(within(std::chrono::seconds(5),
@@ -331,10 +331,10 @@ TEST_F(AsAJob, AnotherUserOnOnesTerminalStopsAtOnce)
 	drain();
 	tell_shell('f');
 	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8) << "asked again after fg";
-	type("1\n");
+	type(rod_answer);
 	EXPECT_EQ(read_until(bend_prompt_utf8), "1\r\n" + bend_prompt_utf8);
-	type("0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
+	type(bend_answer);
+	EXPECT_EQ(read_until(pause_utf8), with_crlf(bend_answer) + result_utf8 + pause_utf8);
 	expect_a_key_ends_it();
 	rod_ = -1;
 }

@@ -21,11 +21,11 @@ TEST_F(OnTerminal, EachPromptComesBeforeItsReadWaits)
 	start(utf8_env());
 	EXPECT_EQ(read_until(rod_prompt_utf8), rod_prompt_utf8);
 	EXPECT_TRUE(waiting()) << "the rod's length is asked for";
-	type("1\n");
+	type(rod_answer);
 	EXPECT_EQ(read_until(bend_prompt_utf8), "1\r\n" + bend_prompt_utf8);
 	EXPECT_TRUE(waiting()) << "the bend's length is asked for";
-	type("0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 999.92\r\n" + pause_utf8);
+	type(bend_answer);
+	EXPECT_EQ(read_until(pause_utf8), with_crlf(bend_answer) + result_utf8 + pause_utf8);
 	EXPECT_TRUE(waiting()) << "a key is waited for";
 	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
@@ -90,7 +90,7 @@ TEST_P(FatalSignal, EndsRodWithTheModesAsTheyWere)
 	const Fatal &row = GetParam();
 	start(utf8_env(), false, no_core_file);
 	if (row.at_the_wait) {
-		type("1 0.5\n");
+		type(both_answers);
 		read_until(pause_utf8);
 		ASSERT_TRUE(in_key_mode());
 	} else {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(EachSignal, FatalSignal,
 TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
 {
 	start(utf8_env(), false, [] { signal(SIGHUP, SIG_IGN); });
-	type("1 0.5\n");
+	type(both_answers);
 	read_until(pause_utf8);
 	ASSERT_TRUE(waiting());
 	kill(pid_, SIGHUP);
@@ -131,7 +131,7 @@ TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
 TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 {
 	start(utf8_env());
-	type("1 0.5\n");
+	type(both_answers);
 	read_until(pause_utf8);
 	ASSERT_TRUE(in_key_mode());
 	type("\x1a");
@@ -265,7 +265,7 @@ TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
 		SCOPED_TRACE(at_the_wait ? "at the wait" : "at a question");
 		start(utf8_env());
 		if (at_the_wait) {
-			type("1 0.5\n");
+			type(both_answers);
 			read_until(pause_utf8);
 		} else {
 			read_until(rod_prompt_utf8);
@@ -275,9 +275,9 @@ TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
 			kill(pid_, SIGCONT);
 		EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
 		if (!at_the_wait) {
-			type("1 0.5\n");
-			EXPECT_EQ(read_until(pause_utf8), "1 0.5\r\n" + bend_prompt_utf8
-			    + "V = 999.92\r\n" + pause_utf8);
+			type(both_answers);
+			EXPECT_EQ(read_until(pause_utf8), with_crlf(both_answers) + bend_prompt_utf8
+			    + result_utf8 + pause_utf8);
 		}
 		EXPECT_TRUE(in_key_mode());
 		expect_a_key_ends_it();
@@ -295,7 +295,7 @@ TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
 		ioctl(STDIN_FILENO, TIOCNOTTY);
 		signal(SIGHUP, SIG_DFL);
 	});
-	type("1 0.5\nzz\ny");
+	type(both_answers + "zz\ny");
 	read_until(pause_utf8);
 	EXPECT_TRUE(in_key_mode());
 	EXPECT_TRUE(waiting()) << "typed-ahead keys do not count";
@@ -306,7 +306,7 @@ TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
 TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
 {
 	start(utf8_env());
-	type("1\n0.5\nzz\ny");
+	type(rod_answer + bend_answer + "zz\ny");
 	read_until(pause_utf8);
 	EXPECT_TRUE(waiting());
 	expect_a_key_ends_it(" ");
@@ -333,7 +333,7 @@ TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 		for (bool apart : { false, true }) {
 			SCOPED_TRACE(std::string(k.what) + (apart ? ", a byte a millisecond" : ", whole"));
 			start(utf8_env());
-			type("1 0.5\n");
+			type(both_answers);
 			read_until(pause_utf8);
 			ASSERT_TRUE(waiting());
 			const std::string key = k.key;
@@ -400,7 +400,7 @@ TEST_F(OnTerminal, CharacterSetComesFromTheEnvironment)
 		env.insert(env.end(), c.vars.begin(), c.vars.end());
 		start(env);
 		EXPECT_EQ(read_until(c.rod_prompt), c.rod_prompt) << c.vars[0];
-		type("1 0.5\n");
+		type(both_answers);
 		read_until(". . . ");
 		type("q");
 		EXPECT_TRUE(WIFEXITED(wait_status())) << c.vars[0];
@@ -422,7 +422,7 @@ TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
 		dup2(fd, 1);
 		close(fd);
 	});
-	type("1 0.5\n");
+	type(both_answers);
 	int status = wait_status();
 	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -434,7 +434,7 @@ TEST_F(OnTerminal, OutputToAFileNeitherWaitsNorConverts)
 		std::fclose(f);
 	}
 	unlink(path);
-	EXPECT_EQ(written, prompts + "V = 999.92\n");
+	EXPECT_EQ(written, prompts + result_line);
 }
 
 // Standard output a terminal that rod cannot write (opened for reading
@@ -447,11 +447,11 @@ TEST_F(OnTerminal, UnwritableTerminalDoesNotWait)
 		dup2(fd, 1);
 		close(fd);
 	});
-	type("1 0.5\n");
+	type(both_answers);
 	int status = wait_status();
 	ASSERT_TRUE(WIFEXITED(status)) << "rod waited: " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 1);
-	EXPECT_EQ(seen_, "1 0.5\r\nrod: write error: " + std::string(std::strerror(EBADF))
+	EXPECT_EQ(seen_, with_crlf(both_answers) + "rod: write error: " + std::string(std::strerror(EBADF))
 	    + "\r\n");
 }
 
@@ -478,9 +478,9 @@ TEST_F(OnTerminal, NonBlockingTerminalWithAnswersTypedAheadStillWaits)
 		pollfd typed = { 0, POLLIN, 0 };
 		poll(&typed, 1, 10000);
 	});
-	type("1 0.5\n");
-	EXPECT_EQ(read_until(pause_utf8), "1 0.5\r\n" + rod_prompt_utf8
-	    + bend_prompt_utf8 + "V = 999.92\r\n" + pause_utf8);
+	type(both_answers);
+	EXPECT_EQ(read_until(pause_utf8), with_crlf(both_answers) + rod_prompt_utf8
+	    + bend_prompt_utf8 + result_utf8 + pause_utf8);
 	EXPECT_TRUE(waiting()) << "a key is waited for";
 	expect_a_key_ends_it();
 }
@@ -491,7 +491,7 @@ TEST_F(OnTerminal, NoWaitWhenInputIsNotATerminal)
 {
 	start(utf8_env(), true);
 	answer_through_the_pipe();
-	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + "V = 999.92\r\n");
+	EXPECT_EQ(seen_, rod_prompt_utf8 + bend_prompt_utf8 + result_utf8);
 }
 
 } // namespace

@@ -34,17 +34,19 @@ TEST(Driver, ReadsEachPromptBeforeItAnswers)
 	std::string seen;
 	EXPECT_TRUE(read_until(out[0], seen, rod_prompt_cp1251))
 	    << "the first question, before its answer";
-	EXPECT_EQ(write(in[1], "1\n", 2), 2);
+	EXPECT_EQ(write(in[1], rod_answer.data(), rod_answer.size()),
+	    static_cast<ssize_t>(rod_answer.size()));
 	EXPECT_TRUE(read_until(out[0], seen, bend_prompt_cp1251))
 	    << "the second question, before its answer";
-	EXPECT_EQ(write(in[1], "0.5\n", 4), 4);
-	EXPECT_TRUE(read_until(out[0], seen, "V = 999.92\n"))
+	EXPECT_EQ(write(in[1], bend_answer.data(), bend_answer.size()),
+	    static_cast<ssize_t>(bend_answer.size()));
+	EXPECT_TRUE(read_until(out[0], seen, result_line))
 	    << "the answer, with the input still open";
 	close(in[1]);
 	int status = -1;
 	waitpid(pid, &status, 0);
 	close(out[0]);
-	EXPECT_EQ(seen, prompts + "V = 999.92\n");
+	EXPECT_EQ(seen, prompts + result_line);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -87,17 +89,17 @@ TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 	const struct {
 		const char *what;
 		std::string (*input)(std::size_t size);
-		const char *value;
+		std::string line;
 	} cases[] = {
 		{ "digits in each length", [](std::size_t n) {
 			return std::string(n, '0') + "1 0.5" + std::string(n, '0');
-		    }, "999.92" },
+		    }, result_line },
 		{ "white space first", [](std::size_t n) {
 			return std::string(n, ' ') + std::string(n, '\n') + "1 0.5";
-		    }, "999.92" },
+		    }, result_line },
 		{ "a number too large for a double", [](std::size_t n) {
 			return "1 1" + std::string(2 * n, '0');
-		    }, "nan" },
+		    }, "V = nan\n" },
 	};
 #ifdef ROD_SANITIZED
 	const int runs = 1;
@@ -113,7 +115,7 @@ TEST(LargeInput, MillionsOfCharactersAreReadWithBoundedMemory)
 				Child r = run_measured(input, peak);
 				EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
 				    << c.what << ": status " << r.status;
-				EXPECT_EQ(r.out, prompts + "V = " + c.value + "\n") << c.what;
+				EXPECT_EQ(r.out, prompts + c.line) << c.what;
 				EXPECT_EQ(r.err, "") << c.what;
 				ASSERT_GT(peak, 0) << "GNU time (/usr/bin/time) measures the peak";
 				least[big] = run == 0 ? peak : std::min(least[big], peak);

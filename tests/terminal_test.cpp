@@ -5,6 +5,7 @@
 #include "windows/console.h"
 #else
 #include "posix/charset.h"
+#include "posix/wait_text.h"
 #endif
 
 #include <gtest/gtest.h>

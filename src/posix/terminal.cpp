@@ -21,7 +21,7 @@
 
 #include "posix/charset.h"
 #include "posix/signals.h"
-#include "prompts.h"
+#include "posix/wait_text.h"
 
 namespace {
 

@@ -120,7 +120,7 @@ protected:
 	// Both answers, and rod waits for its key.
 	void answer()
 	{
-		type("1 0.5\n");
+		type(both_answers);
 		read_until(pause_utf8);
 		ASSERT_TRUE(waiting());
 	}

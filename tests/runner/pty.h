@@ -32,6 +32,7 @@
 inline const std::string rod_prompt_utf8 = with_crlf(rod_prompt_text);
 inline const std::string bend_prompt_utf8 = with_crlf(bend_prompt_text);
 inline const std::string pause_utf8 = pause_text;
+inline const std::string result_utf8 = with_crlf(result_line);
 
 // What a file or a pipe gets: the stored Windows-1251 bytes.
 inline const std::string prompts = rod_prompt_cp1251 + bend_prompt_cp1251;
@@ -286,7 +287,8 @@ protected:
 	// ends by itself, with status 0, waiting for no key.
 	void answer_through_the_pipe()
 	{
-		ASSERT_EQ(write(pipe_, "1 0.5\n", 6), 6);
+		ASSERT_EQ(write(pipe_, both_answers.data(), both_answers.size()),
+		    static_cast<ssize_t>(both_answers.size()));
 		close(pipe_);
 		pipe_ = -1;
 		int status = wait_status();
@@ -294,15 +296,16 @@ protected:
 		EXPECT_EQ(WEXITSTATUS(status), 0);
 	}
 
-	// "3" and "0.5", each typed once its question shows: what a question
-	// asked afresh must read, V for L = 3 whatever was typed before.
+	// The other rod and the bend, each typed once its question shows: what
+	// a question asked afresh must read, V for that rod whatever was typed
+	// before.
 	void answer_afresh()
 	{
-		type("3\n");
-		EXPECT_EQ(read_until(bend_prompt_utf8), "3\r\n" + bend_prompt_utf8);
-		type("0.5\n");
-		EXPECT_EQ(read_until(pause_utf8), "0.5\r\nV = 333.309\r\n" + pause_utf8)
-		    << "L = 3, as the screen says";
+		type(other_rod_answer);
+		EXPECT_EQ(read_until(bend_prompt_utf8), with_crlf(other_rod_answer) + bend_prompt_utf8);
+		type(bend_answer);
+		EXPECT_EQ(read_until(pause_utf8), with_crlf(bend_answer + other_result_line) + pause_utf8)
+		    << "the rod as the screen shows it";
 	}
 
 	// The terminal's line discipline applies rod's modes apart from

@@ -166,6 +166,16 @@ int exit_status()
 	return -1;
 }
 
+// An answer as a console's keys send it: Enter is a CR.
+std::string keys_of(const std::string &answer)
+{
+	std::string keys = answer;
+	for (char &c : keys)
+		if (c == '\n')
+			c = '\r';
+	return keys;
+}
+
 // Both answers typed once the console is up, and the program must end of
 // itself with exit status want: null, or what it did instead.
 const char *answer_and_end(int want)
@@ -173,8 +183,8 @@ const char *answer_and_end(int want)
 	// An emulator's first start can take a while.
 	if (!console_ready(60))
 		return "the console never took the terminal";
-	type("1\r");
-	type("0.5\r");
+	type(keys_of(rod_answer));
+	type(keys_of(bend_answer));
 	const int status = exit_status();
 	if (status == -1)
 		return "waited for a key";
@@ -281,10 +291,10 @@ int with_output_in_a_file(const char *output_file)
 	const std::string got((std::istreambuf_iterator<char>(file)),
 	    std::istreambuf_iterator<char>());
 	const std::string want = with_crlf(rod_prompt_cp1251
-	    + bend_prompt_cp1251 + "V = 999.92\n");
+	    + bend_prompt_cp1251 + result_line);
 	if (got != want)
 		return fail("the file holds " + std::to_string(got.size())
-		    + " bytes that are not the questions and V = 999.92");
+		    + " bytes that are not the questions and " + result_line);
 	return pass("at a console with its output in a file: exact bytes, no wait");
 }
 
@@ -308,17 +318,18 @@ int ending_by_itself(const char *end_status, const char *end_text)
 int with_input_from_a_pipe(const int answers[2])
 {
 	close(answers[0]);
-	const char typed[] = "1 0.5\r\n";
-	if (write(answers[1], typed, sizeof typed - 1) != sizeof typed - 1)
+	const std::string typed = with_crlf(both_answers);
+	if (write(answers[1], typed.data(), typed.size())
+	    != static_cast<ssize_t>(typed.size()))
 		std::perror("write");
 	// Kept open: a pause would wait on it, not meet its end.
-	if (!shown(rod_prompt_text + bend_prompt_text + "V = 999.92\n", 60))
-		return fail("not both questions and V = 999.92 in readable Russian");
+	if (!shown(rod_prompt_text + bend_prompt_text + result_line, 60))
+		return fail("not both questions and " + result_line + " in readable Russian");
 	const int status = exit_status();
 	close(answers[1]);
 	if (status == -1)
 		return fail("waited for a key with its input from a pipe");
-	if (screen.find_first_not_of(" \n", screen.find("V = 999.92\n") + 11)
+	if (screen.find_first_not_of(" \n", screen.find(result_line) + result_line.size())
 	    != std::string::npos)
 		return fail("asked for a key with its input from a pipe");
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -335,7 +346,7 @@ const char *not_written_whole(const char *relay_log)
 		if (line.find("Call KERNEL32.WriteConsoleW(") != std::string::npos)
 			calls += line + "\n";
 	for (const std::string &text : { rod_prompt_text, bend_prompt_text,
-	    std::string("V = 999.92\n") }) {
+	    result_line }) {
 		char units[16];
 		std::snprintf(units, sizeof units, ",%08zx,", utf16_units(text));
 		if (calls.find(units) == std::string::npos) {
@@ -354,11 +365,11 @@ int at_the_console(const char *relay_log)
 	// An emulator's first start can take a while.
 	if (!shown(rod_prompt_text, 60))
 		return fail("the rod's length is not asked for in readable Russian");
-	type("1\r");
+	type(keys_of(rod_answer));
 	if (!shown(bend_prompt_text, 20))
 		return fail("the bend's length is not asked for in readable Russian");
-	type("0.5\r");
-	const std::string result = "V = 999.92\n";
+	type(keys_of(bend_answer));
+	const std::string &result = result_line;
 	if (!shown(result, 20))
 		return fail("no result line");
 	const std::size_t result_end = screen.find(result) + result.size();
@@ -389,7 +400,7 @@ int at_the_console(const char *relay_log)
 	if (relay_log != nullptr)
 		if (const char *why = not_written_whole(relay_log))
 			return fail(why);
-	return pass(std::string("on a terminal: both questions, V = 999.92, and the wait")
+	return pass("on a terminal: both questions, " + result_line + " and the wait"
 	    + (relay_log != nullptr ? ", each line written whole" : ""));
 }
 

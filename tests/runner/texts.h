@@ -20,6 +20,18 @@ inline const std::string rod_prompt_text = "Введите длину стерж
 inline const std::string bend_prompt_text = "Введите длину изгиба\n";
 inline const std::string pause_text = "Для продолжения нажмите любую клавишу . . . ";
 
+// The worked example the tests answer with: a rod of 1 and a bend of 0.5,
+// each answer on its own line or both on one, and its result line; and a
+// rod of 3 with the same bend, where a test must tell which length was
+// read.  tests/CMakeLists.txt reads the first pair from here for the
+// tests that are CMake scripts.
+inline const std::string rod_answer = "1\n";
+inline const std::string bend_answer = "0.5\n";
+inline const std::string both_answers = "1 0.5\n";
+inline const std::string result_line = "V = 999.92\n";
+inline const std::string other_rod_answer = "3\n";
+inline const std::string other_result_line = "V = 333.309\n";
+
 // text with each line end as a terminal writes it: CR LF.
 inline std::string with_crlf(const std::string &text)
 {
