@@ -32,6 +32,14 @@ if(WIN32)
   # The readme for Windows users; LICENSE.txt is the notices target's,
   # made from rod.exe's link map when the notices are installed.
   include(${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
+  # Which Windows the readme says rod.exe runs on.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ROD_WINDOWS_RU "Программа работает в любой 32- или 64-разрядной версии Windows, начиная\nс Windows XP.")
+    set(ROD_WINDOWS_EN "It runs on every 32-bit or 64-bit Windows from Windows XP on")
+  else()
+    set(ROD_WINDOWS_RU "Программа работает в любой 64-разрядной версии Windows.")
+    set(ROD_WINDOWS_EN "It runs on every 64-bit Windows")
+  endif()
   configure_file(${packaging}/README-windows.txt.in README-windows.txt @ONLY)
   file(READ ${PROJECT_BINARY_DIR}/README-windows.txt readme)
   rod_write_windows_text(${PROJECT_BINARY_DIR}/README.txt "${readme}")

@@ -137,15 +137,18 @@ function(rod_write_changelog news maintainer file)
 endfunction()
 
 # The forms of a release date (YYYY-MM-DD) into the caller's
-# ROD_RELEASE_EPOCH (its 00:00 UTC, the time of every package entry) and
-# ROD_RELEASE_DATE_EN (the English texts': "January 5, 2027").  The
-# Russian texts take the date as NEWS gives it, the one form that both
-# they and mandoc read.
+# ROD_RELEASE_EPOCH (its 00:00 UTC, the time of every package entry),
+# ROD_RELEASE_DATE_EN (the English texts': "January 5, 2027") and
+# ROD_RELEASE_DATE_RU (the Windows readme's Russian: "05.01.2027").  The
+# Russian manual page takes the date as NEWS gives it, the one form that
+# mandoc reads there.
 function(rod_release_dates date)
   rod_date_as(${date} +%s epoch)
   rod_date_as(${date} "+%B %-d, %Y" english)
+  rod_date_as(${date} "+%d.%m.%Y" russian)
   set(ROD_RELEASE_EPOCH ${epoch} PARENT_SCOPE)
   set(ROD_RELEASE_DATE_EN "${english}" PARENT_SCOPE)
+  set(ROD_RELEASE_DATE_RU "${russian}" PARENT_SCOPE)
 endfunction()
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)

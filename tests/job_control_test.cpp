@@ -309,7 +309,8 @@ bool can_run_rod_as(uid_t user)
 }
 
 // rod run as another user on one's own terminal (after su), where the
-// terminal's node is not its to open: a Ctrl-Z between the wait that saw
+// terminal's node is not its to open and it reads the terminal through
+// /dev/tty instead: a Ctrl-Z between the wait that saw
 // the answer and the read that takes it (held back by the shim) stops rod
 // at once, and fg asks that question again.  Only root can start a
 // program as another user.

@@ -28,7 +28,8 @@ void restore_flags_on_exit(int flags);
 
 // Whether the terminal on standard input is rod's to set modes on and
 // write questions to: rod's process group has it in the foreground, or it
-// is not rod's controlling terminal at all (no job control there).
+// is not rod's controlling terminal at all (rod has no job control there,
+// whatever a shell may have over the program that started it).
 bool terminal_is_ours();
 
 // Sets the terminal's modes where it is ours; whether it was.

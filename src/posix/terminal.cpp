@@ -201,7 +201,7 @@ void Terminal::Interactive::ask_again(bool below_the_line)
 }
 
 // One key, unechoed.  TCSAFLUSH drops what was typed ahead, so that only a
-// key pressed once the question is asked answers it.
+// key pressed once the wait text shows answers it.
 bool Terminal::Interactive::take_key_mode(int when)
 {
 	if (tcgetattr(STDIN_FILENO, &modes) != 0)
