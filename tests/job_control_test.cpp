@@ -211,6 +211,31 @@ TEST_F(AsAJob, SigcontFromAnotherAsksNothingOfItsOwn)
 	}
 }
 
+// A stop that rod cannot catch (SIGSTOP, a cgroup freezer) at the wait:
+// the shell takes the terminal and, as bash does, gives it back after fg in
+// its own line mode with echo.  rod sees only the SIGCONT, and must take
+// its key mode again and show the wait text again: one key, unechoed, ends
+// the wait, not a line ended by Enter.
+TEST_F(AsAJob, StopItCannotCatchAtTheWaitTakesTheKeyModeAgainAfterFg)
+{
+	answer();
+	ASSERT_TRUE(in_key_mode());
+	kill(rod_, SIGSTOP);
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; }));
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return tcgetpgrp(master_) == pid_; }))
+	    << "the shell took the terminal back";
+	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &before_), 0);	// the shell's modes
+	drain();
+	tell_shell('f');
+	EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait text again";
+	EXPECT_TRUE(in_key_mode()) << "key mode taken again";
+	EXPECT_TRUE(waiting());
+	expect_a_key_ends_it();
+	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+}
+
 // A Ctrl-Z that comes while rod finishes (held in its last write) is not
 // lost: once rod has given the signals back, it stops as any program
 // does, and ends after fg.

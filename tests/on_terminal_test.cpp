@@ -6,6 +6,7 @@
 
 #include "runner/pty.h"
 
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -127,7 +128,9 @@ TEST_F(OnTerminal, IgnoredSignalsStayIgnoredDuringTheWait)
 
 // With no shell above it, rod's process group is orphaned and the kernel
 // discards the stop that Ctrl-Z asks for: the wait must still be one for
-// a single key, unechoed, not a line ended by Enter.
+// a single key, unechoed, not a line ended by Enter; and since Ctrl-Z drops
+// what the terminal has not shown yet, the result and the wait text come
+// again below.
 TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 {
 	start(utf8_env());
@@ -135,11 +138,40 @@ TEST_F(OnTerminal, CtrlZWithoutAShellKeepsTheWait)
 	read_until(pause_utf8);
 	ASSERT_TRUE(in_key_mode());
 	type("\x1a");
+	EXPECT_EQ(read_until(pause_utf8), "\r\n" + result_utf8 + pause_utf8);
 	EXPECT_TRUE(waiting()) << "neither stopped nor ended";
 	EXPECT_EQ(process_state(pid_), 'S');
 	EXPECT_TRUE(in_key_mode()) << "key mode kept";
 	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+}
+
+// Ctrl-Z drops the output that the terminal has not taken yet, and on a
+// slow line the result and the wait text are among it.  Here the screen
+// reads nothing while lines typed ahead fill the terminal's buffer with
+// their echo, so that what rod writes after them waits there.  With no
+// shell to continue rod, the stop is discarded: the screen must still show
+// V and the wait text below it once it reads on.
+TEST_F(OnTerminal, CtrlZWithoutAShellShowsTheResultItDropped)
+{
+	start(utf8_env());
+	type(std::string(3000, '\n') + both_answers);
+	ASSERT_TRUE(in_key_mode());
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return in_system_call(pid_, SYS_pselect6); }));
+	type("\x1a");
+	for (std::size_t size = std::string::npos; size != seen_.size();) {
+		size = seen_.size();
+		read_some(300);
+	}
+	const std::size_t at = seen_.rfind(result_utf8 + pause_utf8);
+	EXPECT_TRUE(at != std::string::npos
+	    && at + result_utf8.size() + pause_utf8.size() == seen_.size())
+	    << "the result line and the wait text, last on the screen: "
+	    << seen_.substr(seen_.size() > 200 ? seen_.size() - 200 : 0);
+	seen_.clear();
+	EXPECT_TRUE(in_key_mode());
+	expect_a_key_ends_it();
 }
 
 // With no shell above it, Ctrl-Z while a length is typed stops nothing,
@@ -202,8 +234,8 @@ bool nonblocking_input(pid_t pid)
 // A Ctrl-Z between the wait that saw the answer and the read that takes it
 // (each read held back by a preloaded shim): the terminal drops the
 // answer, and rod must not then block in a read with the stop held off;
-// also where it cannot open its terminal again (after su, or with the
-// terminal's node hidden) and reads standard input itself.
+// also where it cannot open its terminal again by a name (after su, or
+// with the terminal's node hidden) and reads it through /proc.
 TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 {
 	for (const char *shims : { ROD_SLOW_READ, ROD_SLOW_READ ":" ROD_NO_REOPEN }) {
@@ -226,6 +258,8 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 		type("q");
 		usleep(150000);
 		type("\x1a");
+		EXPECT_EQ(read_until(pause_utf8),
+		    "\r\n" + with_crlf(other_result_line) + pause_utf8);
 		EXPECT_TRUE(waiting()) << "the dropped key ended the wait";
 		expect_a_key_ends_it();
 		restart();
@@ -236,8 +270,9 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 // rod: the kernel discards it and rod asks again, but the terminal dropped
 // nothing.  What was typed above the question asked again must not count:
 // only "3" answers it, whatever was on the line before.  Pairs of such
-// stops and `kill -CONT` at the wait write nothing, and never run the wait
-// text together.
+// stops and `kill -CONT` at the wait write the result and the wait text
+// again, each on lines of their own, and never run the wait text
+// together; the wait goes on.
 TEST_F(OnTerminal, StopSentByKillWithoutAShellAsksAgainAfresh)
 {
 	start(utf8_env());
@@ -253,7 +288,17 @@ TEST_F(OnTerminal, StopSentByKillWithoutAShellAsksAgainAfresh)
 		kill(pid_, SIGTSTP);
 		kill(pid_, SIGCONT);
 	}
-	EXPECT_TRUE(waiting()) << "wrote \"" << seen_ << "\"";
+	const std::string again = "\r\n" + with_crlf(other_result_line) + pause_utf8;
+	// Until the terminal has been quiet for a while.
+	for (std::size_t size = std::string::npos; size != seen_.size();) {
+		size = seen_.size();
+		read_some(300);
+	}
+	std::string rest = seen_;
+	while (rest.rfind(again, 0) == 0)
+		rest.erase(0, again.size());
+	EXPECT_EQ(rest, "") << "wrote \"" << seen_ << "\"";
+	seen_.clear();
 	expect_a_key_ends_it();
 }
 
@@ -301,6 +346,104 @@ TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
 	EXPECT_TRUE(waiting()) << "typed-ahead keys do not count";
 	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+}
+
+// Standard input and output on another terminal than rod's controlling
+// one (`rod </dev/pts/B >/dev/pts/B` typed on terminal A): /dev/tty is A,
+// and rod must read B, where the answers are typed.
+TEST(OnAnotherTerminal, IsReadThereNotOnTheControllingOne)
+{
+	int master_a, slave_a, master_b, slave_b;
+	ASSERT_EQ(openpty(&master_a, &slave_a, nullptr, nullptr, nullptr), 0);
+	ASSERT_EQ(openpty(&master_b, &slave_b, nullptr, nullptr, nullptr), 0);
+	const pid_t pid = fork();
+	ASSERT_GE(pid, 0);
+	if (pid == 0) {
+		default_signals();
+		setsid();
+		ioctl(slave_a, TIOCSCTTY, 0);
+		for (int fd : { 0, 1, 2 })
+			dup2(slave_b, fd);
+		for (int fd : { master_a, slave_a, master_b, slave_b })
+			close(fd);
+		exec_rod(utf8_env());
+	}
+	close(slave_b);
+	std::string seen;
+	EXPECT_TRUE(read_until(master_b, seen, rod_prompt_utf8));
+	const std::string typed = both_answers;
+	ASSERT_EQ(write(master_b, typed.data(), typed.size()),
+	    static_cast<ssize_t>(typed.size()));
+	EXPECT_TRUE(read_until(master_b, seen, result_utf8 + pause_utf8))
+	    << "the answers typed on its standard input's terminal: " << seen;
+	ASSERT_EQ(write(master_b, "q", 1), 1);
+	int status = -1;
+	EXPECT_TRUE(within(std::chrono::seconds(10),
+	    [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+	if (status == -1) {
+		kill(pid, SIGKILL);
+		waitpid(pid, &status, 0);
+	}
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	for (int fd : { master_a, slave_a, master_b })
+		close(fd);
+}
+
+// Where rod has no other way to its terminal (neither /dev/tty nor the
+// terminal's own file opens), it reads standard input as it is: the open
+// file's flags are the shell's too, and rod never changes them, also
+// while it is inside a read (held there by the shim).
+TEST_F(OnTerminal, WithNoOtherWayToItsTerminalLeavesTheSharedFlagsAlone)
+{
+	auto env = preloading(utf8_env(), ROD_SLOW_READ ":" ROD_NO_REOPEN);
+	env.push_back("ROD_SLOW_READ_MS=400");
+	env.push_back("ROD_NO_PROC=1");
+	start(env);
+	read_until(rod_prompt_utf8);
+	for (const std::string &answer : { rod_answer, bend_answer }) {
+		type(answer);
+		usleep(150000);		// rod is in its held read
+		EXPECT_FALSE(nonblocking_input(pid_))
+		    << "standard input, which the shell shares, made non-blocking";
+		read_some(600);
+	}
+	EXPECT_NE(read_until(result_utf8 + pause_utf8).find(pause_utf8), std::string::npos);
+	ASSERT_TRUE(in_key_mode());
+	expect_a_key_ends_it();
+}
+
+// A paste at the wait ends it as one key, and none of it is left for the
+// shell's next command line: all that came with no pause longer than a
+// key's is taken.
+TEST_F(OnTerminal, PasteAtTheWaitEndsItWhole)
+{
+	start(utf8_env());
+	type(both_answers);
+	read_until(pause_utf8);
+	ASSERT_TRUE(in_key_mode());
+	std::string paste;
+	for (int i = 0; paste.size() < 10 * 1024; i++)
+		paste += "echo pasted line " + std::to_string(i) + "\n";
+	// Written without blocking, as fast as the terminal takes it: a rod
+	// that stopped reading must not hold the test.
+	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+	std::size_t sent = 0;
+	within(std::chrono::seconds(5), [&] {
+		const ssize_t n = write(master_, paste.data() + sent, paste.size() - sent);
+		if (n > 0)
+			sent += static_cast<std::size_t>(n);
+		else
+			usleep(1000);
+		return sent == paste.size();
+	});
+	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+	const int status = wait_status();
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	EXPECT_EQ(sent, paste.size()) << "the paste went in whole";
+	int left = -1;
+	ASSERT_EQ(ioctl(terminal_, FIONREAD, &left), 0);
+	EXPECT_EQ(left, 0) << "bytes of the paste left for the shell";
+	expect_modes_restored();
 }
 
 TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@ namespace {
 // What the handlers share with the main path.
 struct termios exit_modes;
 volatile sig_atomic_t restore_modes = 0;	// exit_modes hold, and go back
-volatile sig_atomic_t exit_flags = -1;	// standard input's, where not -1
 volatile sig_atomic_t stop_request = 0;	// Ctrl-Z came
+volatile sig_atomic_t continue_seen = 0;	// SIGCONT, not after rod's own stop
 
 // Every signal whose default action ends the program: the terminal gets
 // its modes back, then the signal does what it would have done, a core
@@ -41,8 +41,6 @@ constexpr int fatal_signals[] = {
 
 extern "C" void restore_modes_and_die(int sig)
 {
-	if (exit_flags != -1)
-		fcntl(STDIN_FILENO, F_SETFL, static_cast<int>(exit_flags));
 	if (restore_modes)
 		set_modes(TCSANOW, exit_modes);
 	// SA_RESETHAND has put back the default action, and the signal is
@@ -53,6 +51,11 @@ extern "C" void restore_modes_and_die(int sig)
 extern "C" void record_stop(int)
 {
 	stop_request = 1;
+}
+
+extern "C" void record_continue(int)
+{
+	continue_seen = 1;
 }
 
 sigset_t job_signals()
@@ -66,7 +69,8 @@ sigset_t job_signals()
 
 // The mask as install() found it, and the one the wait lets Ctrl-Z in with.
 // Kept out everywhere else, a SIGCONT that continues rod after its own
-// stop waits to be seen; let in, with its default action, it is gone.
+// stop waits to be seen, and stop() drops it; one let in is a continue
+// that rod saw no stop for.
 sigset_t mask_before, wait_mask;
 struct sigaction previous[NSIG];
 bool installed[NSIG];
@@ -89,19 +93,24 @@ void install_handler(int sig, void (*handler)(int), int flags)
 
 void install()
 {
+	// The wait's mask is the one rod found, less the job signals (which
+	// `env --block-signal=TSTP rod` would have blocked), as the kernel
+	// reads it back: every symbol rod imports costs each start its lookup.
 	const sigset_t job = job_signals();
-	sigprocmask(SIG_BLOCK, &job, &mask_before);
-	wait_mask = mask_before;
-	sigdelset(&wait_mask, SIGTSTP);
-	sigdelset(&wait_mask, SIGCONT);
+	sigprocmask(SIG_UNBLOCK, &job, &mask_before);
+	sigprocmask(SIG_BLOCK, &job, &wait_mask);
 
 	for (int sig : fatal_signals)
 		install_handler(sig, restore_modes_and_die, SA_RESETHAND);
 #ifdef SIGRTMIN
-	for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+	// The real-time signals, past the classic ones; the C library's own
+	// among them, which it keeps below SIGRTMIN, cannot be caught:
+	// sigaction refuses them.
+	for (int sig = 32; sig < NSIG; sig++)
 		install_handler(sig, restore_modes_and_die, SA_RESETHAND);
 #endif
 	install_handler(SIGTSTP, record_stop, 0);
+	install_handler(SIGCONT, record_continue, 0);
 }
 
 void uninstall()
@@ -123,14 +132,16 @@ void restore_on_exit(const struct termios *modes)
 	}
 }
 
-void restore_flags_on_exit(int flags)
-{
-	exit_flags = flags;
-}
-
 bool terminal_is_ours()
 {
+#ifdef TIOCGPGRP
+	// What tcgetpgrp() asks, by the ioctl that rod imports already.
+	pid_t foreground = -1;
+	if (ioctl(STDIN_FILENO, TIOCGPGRP, &foreground) < 0)
+		foreground = -1;
+#else
 	const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+#endif
 	return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
@@ -163,7 +174,13 @@ bool set_modes(int when, const struct termios &modes)
 
 bool discard_input()
 {
+#ifdef TCFLSH
+	// What tcflush() does, by the ioctl that rod imports already: one
+	// symbol fewer for every start to bind.
+	return if_ours([] { ioctl(STDIN_FILENO, TCFLSH, TCIFLUSH); });
+#else
 	return if_ours([] { tcflush(STDIN_FILENO, TCIFLUSH); });
+#endif
 }
 
 bool wait_for_input()
@@ -181,8 +198,8 @@ bool more_within(int ms)
 	fd_set ready;
 	FD_ZERO(&ready);
 	FD_SET(STDIN_FILENO, &ready);
-	struct timeval limit = { 0, ms * 1000 };
-	return select(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit) > 0;
+	const struct timespec limit = { ms / 1000, (ms % 1000) * 1000000L };
+	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit, nullptr) > 0;
 }
 
 // POSIX has a signal that the new mask lets in delivered before
@@ -200,6 +217,32 @@ bool stop_asked()
 	stop_request = 0;
 	return asked;
 }
+
+bool continued()
+{
+	const bool seen = continue_seen != 0;
+	continue_seen = 0;
+	return seen;
+}
+
+namespace {
+
+// Whether a SIGCONT was waiting, let in and so taken: its handler records
+// it, where the flag is read and cleared again.
+bool take_pending_continue()
+{
+	continue_seen = 0;
+	sigset_t cont, before;
+	sigemptyset(&cont);
+	sigaddset(&cont, SIGCONT);
+	sigprocmask(SIG_UNBLOCK, &cont, &before);
+	sigprocmask(SIG_SETMASK, &before, nullptr);
+	const bool taken = continue_seen != 0;
+	continue_seen = 0;
+	return taken;
+}
+
+} // namespace
 
 bool stop(int sig)
 {
@@ -227,22 +270,12 @@ bool stop(int sig)
 	getrusage(RUSAGE_SELF, &after);
 	sigaction(sig, &mine, nullptr);
 
-	sigset_t pending;
-	sigpending(&pending);
-	if (sigismember(&pending, SIGCONT) != 1)
-		return false;
 	// A SIGCONT sent just after a stop that was discarded (`kill -TSTP`,
 	// `kill -CONT`, no shell above rod) waits there too.  A process that
 	// stopped gave up the processor for it, which it counts as a
-	// voluntary switch; one that ran on did not, and its SIGCONT is
-	// dropped: ignoring a pending signal discards it.
-	if (after.ru_nvcsw != running.ru_nvcsw)
-		return true;
-	struct sigaction ignore = dfl, cont;
-	ignore.sa_handler = SIG_IGN;
-	sigaction(SIGCONT, &ignore, &cont);
-	sigaction(SIGCONT, &cont, nullptr);
-	return false;
+	// voluntary switch; one that ran on did not.  Either way the SIGCONT
+	// is taken here, not left for a continue that rod saw no stop for.
+	return take_pending_continue() && after.ru_nvcsw != running.ru_nvcsw;
 }
 
 } // namespace signals

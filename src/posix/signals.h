@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The signals that a person's terminal brings rod, for posix/terminal.cpp.
-// The handler of Ctrl-Z (SIGTSTP) only records it; those of the signals
-// that end the program put the terminal's modes back first.  Everything
+// The handlers of Ctrl-Z (SIGTSTP) and of SIGCONT only record them; those
+// of the signals that end the program put the terminal's modes back
+// first.  Everything
 // else is the main path's: it blocks waiting in one place,
 // wait_for_input(), with Ctrl-Z and SIGCONT let in, lets a pending one in
 // between reads (let_in_pending()), and acts on what was recorded,
@@ -22,9 +23,6 @@ void uninstall();
 // The modes that a signal that ends rod puts back first, while rod's key
 // mode is on the terminal (modes) or no longer is (null).
 void restore_on_exit(const struct termios *modes);
-// The file status flags of standard input that a signal that ends rod
-// puts back first, while rod has changed them (flags), or none (-1).
-void restore_flags_on_exit(int flags);
 
 // Whether the terminal on standard input is rod's to set modes on and
 // write questions to: rod's process group has it in the foreground, or it
@@ -51,6 +49,11 @@ void let_in_pending();
 
 // Whether Ctrl-Z came since the last call.
 bool stop_asked();
+
+// Whether rod was continued since the last call without a stop of its own
+// (SIGSTOP, a cgroup freezer): a shell may have taken the terminal and
+// given it back in its own modes meanwhile.
+bool continued();
 
 // Stops rod as sig (SIGTSTP, SIGTTIN) does by default, and gives whether
 // rod was continued; false where the kernel discarded the stop, as it

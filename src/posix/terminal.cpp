@@ -12,12 +12,8 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef TIOCGDEV
-#include <sys/sysmacros.h>
-#endif
 
 #include "posix/charset.h"
 #include "posix/signals.h"
@@ -37,7 +33,7 @@ bool is_terminal(int fd)
 // where path cannot be opened or is another terminal.  /dev/tty opens
 // also where the terminal's own node is another user's (after su) or
 // hidden, but may be another terminal than standard input's: the device
-// behind it says.
+// behind each, as the terminal itself tells it, says.
 int open_again(const char *path, bool check_device)
 {
 	const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -45,11 +41,9 @@ int open_again(const char *path, bool check_device)
 		return fd;
 	bool same = false;
 #ifdef TIOCGDEV
-	unsigned int device = 0;
-	struct stat input;
-	same = ioctl(fd, TIOCGDEV, &device) == 0 && fstat(STDIN_FILENO, &input) == 0
-	    && major(device) == major(input.st_rdev)
-	    && minor(device) == minor(input.st_rdev);
+	unsigned int device = 0, input = 0;
+	same = ioctl(fd, TIOCGDEV, &device) == 0
+	    && ioctl(STDIN_FILENO, TIOCGDEV, &input) == 0 && device == input;
 #endif
 	if (!same) {
 		close(fd);
@@ -58,9 +52,15 @@ int open_again(const char *path, bool check_device)
 	return fd;
 }
 
+
 // How long the bytes of one key may come apart, as VTIME counts (a
 // tenth of a second): a serial line or a slow link splits an arrow key.
 constexpr int key_gap_ms = 100;
+
+// How much a paste at the wait may hold, its bytes no further apart than
+// a key's, and still be taken as the one key that ends it.  A held key's
+// repeats go on until it is let go.
+constexpr std::size_t paste_bytes = 1 << 20;
 
 } // namespace
 
@@ -74,9 +74,11 @@ struct Terminal::Interactive final : ByteSource {
 	void ask_again(bool below_the_line);
 	bool take_key_mode(int when);
 	void leave_key_mode(int when);
+	bool modes_changed();
 	ssize_t read_ready(void *buf, std::size_t size);
 	bool next_of_key(char &c);
 	void take_rest_of_key(unsigned char first);
+	void take_paste();
 
 	Output *out = nullptr;
 	const std::string *question = nullptr;	// shown, not yet answered
@@ -91,9 +93,12 @@ struct Terminal::Interactive final : ByteSource {
 	// The terminal opened again, non-blocking: a Ctrl-Z between the wait
 	// and the read drops what the wait saw, and a read that then blocked
 	// would hold the Ctrl-Z off until the next line.  Where it cannot be
-	// opened, standard input is made non-blocking for each read alone.
+	// opened, standard input is read as it is, blocking: its flags are
+	// the open file's, which rod shares with the shell, and a program
+	// killed with them changed would leave the shell's terminal so.
 	int ready_fd = -1;
 	struct termios modes {};	// the person's, while rod's key mode is on
+	struct termios key_modes {};	// rod's, as it set them
 	char typed[256];	// read from the terminal, not yet taken
 	std::size_t begin = 0, end = 0;
 };
@@ -102,10 +107,11 @@ Terminal::Interactive::Interactive()
 {
 	if (nonblocking)
 		return;
+	// /dev/tty is the controlling terminal; standard input's own file,
+	// by /proc, is the same terminal where a private /dev has no node.
 	ready_fd = open_again("/dev/tty", true);
 	if (ready_fd < 0)
-		if (const char *name = ttyname(STDIN_FILENO))
-			ready_fd = open_again(name, false);
+		ready_fd = open_again("/proc/self/fd/0", false);
 }
 
 Terminal::Interactive::~Interactive()
@@ -118,23 +124,7 @@ Terminal::Interactive::~Interactive()
 // where nothing was, after all).
 ssize_t Terminal::Interactive::read_ready(void *buf, std::size_t size)
 {
-	if (ready_fd >= 0)
-		return read(ready_fd, buf, size);
-	if (nonblocking)
-		return read(STDIN_FILENO, buf, size);
-	// The flags are the open file's, which the shell shares: they go
-	// back at once, and also where a signal ends rod in between.
-	const int flags = fcntl(STDIN_FILENO, F_GETFL);
-	if (flags < 0)
-		return read(STDIN_FILENO, buf, size);
-	signals::restore_flags_on_exit(flags);
-	fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
-	const ssize_t n = read(STDIN_FILENO, buf, size);
-	const int saved_errno = errno;
-	fcntl(STDIN_FILENO, F_SETFL, flags);
-	signals::restore_flags_on_exit(-1);
-	errno = saved_errno;
-	return n;
+	return read(ready_fd >= 0 ? ready_fd : STDIN_FILENO, buf, size);
 }
 
 // What the signals recorded: gives whether the question was
@@ -148,12 +138,14 @@ bool Terminal::Interactive::handle_stops()
 			leave_key_mode(TCSANOW);
 			if (signals::stop(SIGTSTP)) {
 				suspended = true;
-			} else if (!waiting_for_key) {
+			} else {
 				// No shell could continue rod (`xterm -e rod`),
 				// and what was typed of the answer is dropped (by
 				// the terminal for Ctrl-Z, by ask_again() for a
-				// stop sent by kill): the person is asked again,
-				// as after fg.
+				// stop sent by kill), as is what the terminal had
+				// not yet shown, the result and the wait text
+				// among it: the person is asked again, as after
+				// fg.
 				ask_again(true);
 				asked = true;
 			}
@@ -173,10 +165,30 @@ bool Terminal::Interactive::handle_stops()
 			take_key_mode(TCSAFLUSH);
 		ask_again(false);
 		asked = true;
+	} else if (signals::continued() && waiting_for_key && in_key_mode
+	    && modes_changed()) {
+		// Continued after a stop that rod could not see (SIGSTOP):
+		// the shell that took the terminal meanwhile gave it back in
+		// its own modes.
+		take_key_mode(TCSAFLUSH);
+		ask_again(false);
+		asked = true;
 	} else if (waiting_for_key && !in_key_mode) {
 		take_key_mode(TCSANOW);
 	}
 	return asked;
+}
+
+// Whether the terminal's modes are no longer those rod set for the key.
+bool Terminal::Interactive::modes_changed()
+{
+	struct termios now;
+	if (tcgetattr(STDIN_FILENO, &now) != 0)
+		return false;
+	return now.c_iflag != key_modes.c_iflag || now.c_oflag != key_modes.c_oflag
+	    || now.c_cflag != key_modes.c_cflag || now.c_lflag != key_modes.c_lflag
+	    || now.c_cc[VMIN] != key_modes.c_cc[VMIN]
+	    || now.c_cc[VTIME] != key_modes.c_cc[VTIME];
 }
 
 // Below the shell's lines after fg, or below the line that Ctrl-Z left.
@@ -212,6 +224,8 @@ bool Terminal::Interactive::take_key_mode(int when)
 	key.c_cc[VTIME] = 0;
 	signals::restore_on_exit(&modes);
 	in_key_mode = signals::set_modes(when, key);
+	if (in_key_mode)
+		tcgetattr(STDIN_FILENO, &key_modes);
 	if (!in_key_mode)
 		signals::restore_on_exit(nullptr);
 	return true;
@@ -285,6 +299,21 @@ void Terminal::Interactive::take_rest_of_key(unsigned char first)
 	for (int more = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : 1; more > 0; more--)
 		if (!next_of_key(c) || (static_cast<unsigned char>(c) & 0xc0) != 0x80)
 			return;
+}
+
+// What follows the key with no pause longer than a key's, up to a bound:
+// a paste ends the wait as one key, and none of it is left for the
+// shell's next command line.  A person who types on is held up by one gap
+// alone.
+void Terminal::Interactive::take_paste()
+{
+	char rest[4096];
+	for (std::size_t taken = 0; taken < paste_bytes && signals::more_within(key_gap_ms);) {
+		const ssize_t n = read_ready(rest, sizeof rest);
+		if (n <= 0)
+			break;
+		taken += static_cast<std::size_t>(n);
+	}
 }
 
 void Terminal::Interactive::unget(int c)
@@ -371,8 +400,10 @@ void Terminal::wait_for_key(Output &out, const std::string &result)
 			continue;
 		char key;
 		const ssize_t n = console.read_ready(&key, 1);
-		if (n == 1)
+		if (n == 1) {
 			console.take_rest_of_key(static_cast<unsigned char>(key));
+			console.take_paste();
+		}
 		if (n >= 0 || (errno != EINTR && errno != EAGAIN))
 			break;
 	}

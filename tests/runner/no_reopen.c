@@ -1,17 +1,54 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * Preloaded into rod by a test (LD_PRELOAD): rod cannot open its terminal
- * a second time, as after su to another user or where the terminal's node
- * is hidden.  ttyname finds no name, and /dev/tty cannot be shown to be
- * the terminal on standard input.
+ * a second time by its name, as after su to another user or where the
+ * terminal's node is hidden.  ttyname finds no name, and /dev/tty cannot
+ * be shown to be the terminal on standard input.  With ROD_NO_PROC set,
+ * standard input's own file under /proc does not open either, as where
+ * no /proc is mounted: rod has no other way to its terminal.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/ioctl.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+int open(const char *path, int flags, ...)
+{
+	static int (*real_open)(const char *, int, ...);
+	if (real_open == NULL)
+		real_open = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
+	mode_t mode = 0;
+	if (flags & O_CREAT) {
+		va_list args;
+		va_start(args, flags);
+		mode = va_arg(args, mode_t);
+		va_end(args);
+	}
+	if (getenv("ROD_NO_PROC") != NULL && strncmp(path, "/proc/", 6) == 0) {
+		errno = ENOENT;
+		return -1;
+	}
+	return real_open(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+	mode_t mode = 0;
+	if (flags & O_CREAT) {
+		va_list args;
+		va_start(args, flags);
+		mode = va_arg(args, mode_t);
+		va_end(args);
+	}
+	return open(path, flags, mode);
+}
 
 char *ttyname(int fd)
 {
