@@ -446,6 +446,23 @@ TEST_F(OnTerminal, PasteAtTheWaitEndsItWhole)
 	expect_modes_restored();
 }
 
+// On a terminal that is not rod's controlling one, asking whose it is
+// fails (ENOTTY), and that must not make an end of input (Ctrl-D) a read
+// error: no length is read, V is nan, and rod still waits for its key.
+TEST_F(OnTerminal, EndOfInputOnAnotherTerminalIsNoError)
+{
+	start(utf8_env(), false, [] {
+		signal(SIGHUP, SIG_IGN);
+		ioctl(STDIN_FILENO, TIOCNOTTY);
+		signal(SIGHUP, SIG_DFL);
+	});
+	read_until(rod_prompt_utf8);
+	type("\x04");
+	EXPECT_EQ(read_until(pause_utf8), bend_prompt_utf8 + "V = nan\r\n" + pause_utf8);
+	EXPECT_TRUE(in_key_mode());
+	expect_a_key_ends_it();
+}
+
 TEST_F(OnTerminal, KeysTypedBeforeTheQuestionDoNotAnswerIt)
 {
 	start(utf8_env());

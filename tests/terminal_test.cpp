@@ -80,6 +80,25 @@ TEST(FromCp1251, UnchangedWhereIconvCannot)
 		    << codeset;
 }
 
+// A character set's name as locales and users spell it: case, dashes and
+// underscores do not count (glibc's "utf8", a remote login's "Utf-8").
+TEST(CodesetNames, AreReadWhateverTheirSpelling)
+{
+	const struct {
+		const char *name;
+		bool utf8, cp1251;
+	} cases[] = {
+		{ "UTF-8", true, false }, { "utf8", true, false }, { "Utf-8", true, false },
+		{ "UTF_8", true, false }, { "CP1251", false, true }, { "cp1251", false, true },
+		{ "windows-1251", false, true }, { "WINDOWS_1251", false, true },
+		{ "KOI8-R", false, false }, { "UTF-16", false, false }, { "", false, false },
+	};
+	for (auto &c : cases) {
+		EXPECT_EQ(is_utf8(c.name), c.utf8) << c.name;
+		EXPECT_EQ(is_cp1251(c.name), c.cp1251) << c.name;
+	}
+}
+
 struct CodesetCase {
 	const char *lc_all, *lc_ctype, *lang;
 	const char *want;

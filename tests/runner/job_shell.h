@@ -162,10 +162,15 @@ protected:
 	}
 
 	// What came before fg is not what fg makes rod write (a probe's
-	// bytes among it).
+	// bytes among it).  The terminal hands over what rod wrote in its own
+	// time, in pieces on a busy machine: read until it has been quiet for
+	// a while.
 	void drain()
 	{
-		read_some(200);
+		for (std::size_t size = std::string::npos; size != seen_.size();) {
+			size = seen_.size();
+			read_some(200);
+		}
 		seen_.clear();
 	}
 
