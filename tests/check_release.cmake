@@ -12,27 +12,8 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 set(repo ${WORK}/rod)
 set(build ${repo}/build)	# ignored by git, as a developer's is
-file(MAKE_DIRECTORY ${repo})
-
-set(git ${CMAKE_COMMAND} -E env GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-  git -c user.name=rod -c user.email=rod@example.org -c commit.gpgsign=false)
-function(run what)
-  execute_process(${ARGN} RESULTS_VARIABLE statuses OUTPUT_VARIABLE out
-    ERROR_VARIABLE out)
-  foreach(status IN LISTS statuses)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${what} failed (${statuses}):\n${out}")
-    endif()
-  endforeach()
-  set(said "${out}" PARENT_SCOPE)
-endfunction()
-run("copying the sources"
-  COMMAND ${git} -C ${SOURCE} ls-files -z --cached --others --exclude-standard
-  COMMAND tar -C ${SOURCE} --null -T - -cf -
-  COMMAND tar -C ${repo} -xf -)
-run("git init" COMMAND ${git} -C ${repo} init -q)
-run("git add" COMMAND ${git} -C ${repo} add -A)
-run("git commit" COMMAND ${git} -C ${repo} commit -q -m "a release")
+include(${CMAKE_CURRENT_LIST_DIR}/release_repository.cmake)
+commit_tree(${SOURCE} ${repo})
 
 set(args -S ${repo} -B ${build} -G ${GENERATOR} -DBUILD_TESTING=OFF
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-O1)

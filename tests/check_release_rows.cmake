@@ -11,18 +11,7 @@
 cmake_minimum_required(VERSION 3.25)
 set(origin ${WORK}/origin)
 set(dir ${WORK}/${ROW})
-set(git ${CMAKE_COMMAND} -E env GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-  git -c user.name=rod -c user.email=rod@example.org -c commit.gpgsign=false)
-
-function(run what)
-  execute_process(${ARGN} RESULTS_VARIABLE statuses OUTPUT_VARIABLE out
-    ERROR_VARIABLE out)
-  foreach(status IN LISTS statuses)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${ROW}: ${what} failed (${statuses}):\n${out}")
-    endif()
-  endforeach()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/release_repository.cmake)
 
 # The developer's build of TREE in TREE/build (ignored by git, as a
 # developer's is), with ARGN for its configure.
@@ -46,8 +35,9 @@ endfunction()
 # beside it: every package and document in the folder is in the sums.
 function(require_reference tree)
   set(build ${tree}/build)
+  set(words "${said}")	# the release's, which run() would replace
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ROW}: the release failed (${status}): ${said}")
+    message(FATAL_ERROR "${ROW}: the release failed (${status}): ${words}")
   endif()
   run("sha256sum -c" COMMAND sha256sum -c SHA256SUMS-linux WORKING_DIRECTORY ${build})
   file(READ ${build}/SHA256SUMS-linux sums)
@@ -56,7 +46,7 @@ function(require_reference tree)
     string(REGEX REPLACE "[^\n]*rod-[^ ]*\\.tar\\.gz[^\n]*\n" "" reference "${reference}")
   endif()
   if(NOT sums STREQUAL reference)
-    message(FATAL_ERROR "${ROW}: shipped\n${sums}not the commit's\n${reference}${said}")
+    message(FATAL_ERROR "${ROW}: shipped\n${sums}not the commit's\n${reference}${words}")
   endif()
   file(GLOB lying RELATIVE ${build} ${build}/rod_*.deb ${build}/rod-*.tar.gz
     ${build}/*.spdx.json ${build}/SHA256SUMS-*)
@@ -83,14 +73,7 @@ endfunction()
 
 if(ROW STREQUAL "origin")
   file(REMOVE_RECURSE ${WORK})
-  file(MAKE_DIRECTORY ${origin})
-  run("copying the sources"
-    COMMAND ${git} -C ${SOURCE} ls-files -z --cached --others --exclude-standard
-    COMMAND tar -C ${SOURCE} --null -T - -cf -
-    COMMAND tar -C ${origin} -xf -)
-  run("git init" COMMAND ${git} -C ${origin} init -q)
-  run("git add" COMMAND ${git} -C ${origin} add -A)
-  run("git commit" COMMAND ${git} -C ${origin} commit -q -m "a release")
+  commit_tree(${SOURCE} ${origin})
   set(dir ${WORK}/plain)
   run("git clone" COMMAND ${git} clone -q ${origin} ${dir}/rod)
   configure(${dir}/rod)

@@ -19,18 +19,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-int open(const char *path, int flags, ...)
+static int open_unless_proc(const char *path, int flags, mode_t mode)
 {
 	static int (*real_open)(const char *, int, ...);
 	if (real_open == NULL)
 		real_open = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
-	mode_t mode = 0;
-	if (flags & O_CREAT) {
-		va_list args;
-		va_start(args, flags);
-		mode = va_arg(args, mode_t);
-		va_end(args);
-	}
 	if (getenv("ROD_NO_PROC") != NULL && strncmp(path, "/proc/", 6) == 0) {
 		errno = ENOENT;
 		return -1;
@@ -38,16 +31,27 @@ int open(const char *path, int flags, ...)
 	return real_open(path, flags, mode);
 }
 
+/* The mode is there only where the file may be created. */
+#define OPEN_WITH_MODE(path, flags)					\
+	do {								\
+		mode_t mode = 0;					\
+		if ((flags) & O_CREAT) {				\
+			va_list args;					\
+			va_start(args, flags);				\
+			mode = va_arg(args, mode_t);			\
+			va_end(args);					\
+		}							\
+		return open_unless_proc(path, flags, mode);		\
+	} while (0)
+
+int open(const char *path, int flags, ...)
+{
+	OPEN_WITH_MODE(path, flags);
+}
+
 int open64(const char *path, int flags, ...)
 {
-	mode_t mode = 0;
-	if (flags & O_CREAT) {
-		va_list args;
-		va_start(args, flags);
-		mode = va_arg(args, mode_t);
-		va_end(args);
-	}
-	return open(path, flags, mode);
+	OPEN_WITH_MODE(path, flags);
 }
 
 char *ttyname(int fd)
