@@ -42,21 +42,7 @@ set(source ${ROD_SOURCE})
 if(FROM_TREE OR NOT EXISTS ${ROD_SOURCE}/.git)
   message(STATUS "release: ${ROD_SOURCE} is not a git clone, so the tree is the source, and no source package is made")
 else()
-  rod_git(${ROD_SOURCE} ${work}/home git)
-  execute_process(COMMAND ${git} rev-parse --show-toplevel
-    RESULT_VARIABLE status OUTPUT_VARIABLE top ERROR_VARIABLE why
-    OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(status EQUAL 0)
-    file(REAL_PATH "${top}" top)
-    file(REAL_PATH "${ROD_SOURCE}" here)
-  endif()
-  if(NOT status EQUAL 0 OR NOT top STREQUAL here)
-    message(FATAL_ERROR "release: refused: ${ROD_SOURCE} is a git clone (it "
-      "holds .git), and git cannot read it (${status}): ${why}"
-      "A release of a clone is its commit, which only git can give: install "
-      "git, or make the release of the unpacked source package, which needs "
-      "none")
-  endif()
+  rod_clone_git(${ROD_SOURCE} ${work}/home git)
   run("git status" COMMAND ${git} status --porcelain=v1 --untracked-files=all
     OUTPUT_VARIABLE changed)
   if(NOT changed STREQUAL "")

@@ -150,19 +150,7 @@ elseif(KIND STREQUAL "source")
     message(FATAL_ERROR "${why}")
   endif()
   fresh_folder(${scratch})
-  rod_git(${source} ${scratch} git)
-  execute_process(COMMAND ${git} rev-parse --show-toplevel
-    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE status ERROR_VARIABLE why)
-  if(status EQUAL 0)
-    file(REAL_PATH "${top}" top)
-  endif()
-  if(NOT status EQUAL 0 OR NOT top STREQUAL source)
-    message(FATAL_ERROR "${ROD_SOURCE} is a git clone (it holds .git), and "
-      "git cannot read it (${status}): ${why}"
-      "A source package is made of the commit by git: install git, or make "
-      "the release of an unpacked source package, which needs none")
-  endif()
+  rod_clone_git(${source} ${scratch} git)
   run("git status" COMMAND ${git} status --porcelain --untracked-files=no
     OUTPUT_VARIABLE changed)
   if(NOT changed STREQUAL "")

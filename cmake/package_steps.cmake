@@ -94,3 +94,26 @@ function(rod_git source home out)
   set(${out} ${room} GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=${home}/gitconfig
     git -c core.quotepath=off -c core.fsmonitor=false -C ${source} PARENT_SCOPE)
 endfunction()
+
+# rod_git() for SOURCE, a tree that holds .git, after git has shown that
+# it reads that clone: a clone whose commit git cannot give (git missing,
+# another repository's tree) makes no source package, and says why in
+# git's own words.
+function(rod_clone_git source home out)
+  rod_git(${source} ${home} git)
+  execute_process(COMMAND ${git} rev-parse --show-toplevel
+    RESULT_VARIABLE status OUTPUT_VARIABLE top ERROR_VARIABLE why
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${source}" here)
+  endif()
+  if(NOT status EQUAL 0 OR NOT top STREQUAL here)
+    message(FATAL_ERROR "release: refused: ${source} is a git clone (it "
+      "holds .git), and git cannot read it (${status}): ${why}"
+      "A release of a clone is its commit, which only git can give: install "
+      "git, or make the release of the unpacked source package, which needs "
+      "none")
+  endif()
+  set(${out} ${git} PARENT_SCOPE)
+endfunction()
