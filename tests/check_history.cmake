@@ -2,7 +2,7 @@
 # The history (NEWS) is the one source of the release: its top entry gives
 # the version and the date, and the .deb's changelog has every entry,
 # newest first, each signed with its own date.
-include(${SOURCE}/cmake/release.cmake)
+include("${SOURCE}/cmake/release.cmake")
 rod_read_news(${NEWS} news)
 if(NOT news_COUNT EQUAL 2 OR NOT news_1_VERSION STREQUAL "1.0.1"
    OR NOT news_1_DATE STREQUAL "2027-01-15")
@@ -94,7 +94,7 @@ set(rows
   ":3: the entry for 1\\.0\\.1 has no items"
   "\n" " has no entry")
 file(WRITE ${WORK}/read-news.cmake
-  "include(${SOURCE}/cmake/release.cmake)\nrod_read_news(\${NEWS} news)\n")
+  "include(\"${SOURCE}/cmake/release.cmake\")\nrod_read_news(\"\${NEWS}\" news)\n")
 list(LENGTH rows count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 2)

@@ -38,19 +38,24 @@ set(rules "a line starts with a dash" "a variable starts a line"
   "a word is broken at its hyphen" "a word is hyphenated"
   "a quoted text holds a no-break space")
 
+# The page by its name in its folder: groff writes the path it is given
+# into its own input, where a letter outside ASCII is a warning.
+get_filename_component(folder "${PAGE}" DIRECTORY)
+get_filename_component(page "${PAGE}" NAME)
 foreach(width RANGE 50 100 5)
   if(FORMATTER STREQUAL "mandoc")
-    set(command ${PROGRAM} -T utf8 -O width=${width} ${PAGE})
+    set(command ${PROGRAM} -T utf8 -O width=${width} ${page})
   elseif(FORMATTER STREQUAL "groff")
     # No colours or overstriking: the text alone.
     math(EXPR line "${width} - 2")
     set(command ${PROGRAM} -k -man -T utf8 -rLL=${line}n -rLT=${line}n
-      -P-cbou ${PAGE})
+      -P-cbou ${page})
   else()
     message(FATAL_ERROR "FORMATTER is mandoc or groff, not \"${FORMATTER}\"")
   endif()
   execute_process(COMMAND ${command}
     COMMAND env LC_ALL=C.UTF-8 sed "s/.\\x08//g"
+    WORKING_DIRECTORY ${folder}
     OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_QUIET)
   if(NOT status EQUAL 0 OR text STREQUAL "")
     message(FATAL_ERROR "${FORMATTER} failed on ${PAGE}")

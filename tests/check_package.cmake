@@ -129,9 +129,14 @@ else()
       message(FATAL_ERROR "an entry not of ${zip_stamp}: ${entry}")
     endif()
   endforeach()
-  file(MAKE_DIRECTORY ${WORK}/unpacked)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip}
-    WORKING_DIRECTORY ${WORK}/unpacked)
+  file(REMOVE_RECURSE ${WORK}/unpacked)
+  # By unzip: CMake's own tar, in no locale, opens no path with letters
+  # outside ASCII, and says nothing.
+  execute_process(COMMAND unzip -q -o ${zip} -d ${WORK}/unpacked
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "unzip ${zip} failed (${status})")
+  endif()
   set(top ${WORK}/unpacked/rod-${VERSION}-${PLATFORM})
   file(GLOB unpacked RELATIVE ${top} ${top}/*)
   list(SORT unpacked)

@@ -250,7 +250,7 @@ elseif(ROW STREQUAL "semicolon_in_the_path")
   execute_process(COMMAND ${CMAKE_COMMAND} "-S${tree}" "-B${tree}/build" -G ${GENERATOR}
     RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
   string(REGEX REPLACE "[ \n]+" " " said "${said}")
-  if(status EQUAL 0 OR NOT said MATCHES "the path [^ ]*a;b/rod holds a ';'")
+  if(status EQUAL 0 OR NOT said MATCHES "the path .*/a;b/rod holds a ';'")
     message(FATAL_ERROR "${ROW}: configure did not name the path (${status}): ${said}")
   endif()
 

@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char **argv)
+// Wide arguments: a path with letters outside the ANSI code page reaches
+// the program whole (linked with -municode).
+int wmain(int argc, wchar_t **argv)
 {
 	if (argc != 2) {
 		std::fprintf(stderr, "usage: version_info PROGRAM.EXE\n");
 		return 2;
 	}
 	DWORD ignored = 0;
-	DWORD size = GetFileVersionInfoSizeA(argv[1], &ignored);
+	DWORD size = GetFileVersionInfoSizeW(argv[1], &ignored);
 	if (size == 0) {
-		std::printf("no version information in %s\n", argv[1]);
+		std::printf("no version information in %ls\n", argv[1]);
 		return 1;
 	}
 	std::vector<char> info(size);
-	if (!GetFileVersionInfoA(argv[1], 0, size, info.data()))
+	if (!GetFileVersionInfoW(argv[1], 0, size, info.data()))
 		return 1;
 	for (const char *name : { "FileVersion", "ProductName", "FileDescription",
 		 "LegalCopyright" }) {

@@ -56,9 +56,12 @@ inline std::vector<std::string> utf8_env()
 	return env;
 }
 
-// rod's environment with shims preloaded (a colon between them).
+// rod's environment with shims preloaded, named by their files' names
+// (a colon between them).  The loader finds them in ROD_SHIMS, whose path
+// may hold spaces, where LD_PRELOAD would split it.
 inline std::vector<std::string> preloading(std::vector<std::string> env, const std::string &shims)
 {
+	env.push_back("LD_LIBRARY_PATH=" ROD_SHIMS);
 	env.push_back("LD_PRELOAD=" + shims);
 	// The sanitizers' runtime must come first unless told otherwise.
 	bool asan = false;
