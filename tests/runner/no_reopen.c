@@ -54,6 +54,17 @@ int open64(const char *path, int flags, ...)
 	OPEN_WITH_MODE(path, flags);
 }
 
+/* What open becomes under _FORTIFY_SOURCE (clang 19's): no mode. */
+int __open_2(const char *path, int flags)
+{
+	return open_unless_proc(path, flags, 0);
+}
+
+int __open64_2(const char *path, int flags)
+{
+	return open_unless_proc(path, flags, 0);
+}
+
 char *ttyname(int fd)
 {
 	(void)fd;
