@@ -9,10 +9,13 @@
 # - no quoted text (a prompt, a message, a command, a value) holds a
 #   no-break space, which grep would not match against rod's output and a
 #   shell would take for part of a word;
-# - at 60 and 80 columns no quotation (a command, a value, a message, a
-#   gloss, between any of the marks ‘’ “” «» „“) is split at a line end,
-#   nor the three dots of the wait text;
+# - no quotation (a command, a value, a message, a gloss, between any of
+#   the marks ‘’ “” «» „“) is split at a line end, nor the three dots of
+#   the wait text: a command a reader may copy stands in a display;
+# - no line ends in a short Russian word (a preposition, a conjunction,
+#   «не») that a no-break space binds to the word after it;
 # - from 60 columns on, nothing runs past the margin.
+# Each rule holds at every width from 40 to 160 columns.
 # GNU sed measures characters in C.UTF-8, which every glibc has.
 string(ASCII 194 160 nbsp)	# U+00A0 in UTF-8, as mandoc writes \~
 # The quotation marks, each as one byte of its own, since CMake's
@@ -34,15 +37,21 @@ set("a quoted text holds a no-break space"
 set("a quotation is split at a line end"
   "([${open}${open_gloss}][^${marks}\n]*\n[ \t]*[^${marks}\n]*[${close}${close_gloss}]|${open_low}[^${marks}\n]*\n[ \t]*[^${marks}\n]*${open_gloss})")
 set("the dots of the wait text are split" "[^\n]*\\. ?\\.?\n[ \t]*\\.[^\n]*")
+set(short_words и а но не ни в во к ко с со о об у из от до за на по под
+  над при без для про или)
+string(REPLACE ";" "|" short_words "${short_words}")
+set("a line ends in a short Russian word"
+  "[^\n]*[ (${open}](${short_words})\n")
 set(rules "a line starts with a dash" "a variable starts a line"
   "a word is broken at its hyphen" "a word is hyphenated"
-  "a quoted text holds a no-break space")
+  "a quoted text holds a no-break space" "a quotation is split at a line end"
+  "the dots of the wait text are split" "a line ends in a short Russian word")
 
 # The page by its name in its folder: groff writes the path it is given
 # into its own input, where a letter outside ASCII is a warning.
 get_filename_component(folder "${PAGE}" DIRECTORY)
 get_filename_component(page "${PAGE}" NAME)
-foreach(width RANGE 50 100 5)
+foreach(width RANGE 40 160)
   if(FORMATTER STREQUAL "mandoc")
     set(command ${PROGRAM} -T utf8 -O width=${width} ${page})
   elseif(FORMATTER STREQUAL "groff")
@@ -71,12 +80,7 @@ foreach(width RANGE 50 100 5)
   string(REPLACE "„" "${open_low}" text "${text}")
   string(REPLACE "“" "${open_gloss}" text "${text}")
   string(REPLACE "”" "${close_gloss}" text "${text}")
-  set(checks ${rules})
-  if(width EQUAL 60 OR width EQUAL 80)
-    list(APPEND checks "a quotation is split at a line end"
-      "the dots of the wait text are split")
-  endif()
-  foreach(rule IN LISTS checks)
+  foreach(rule IN LISTS rules)
     string(REGEX MATCH "${${rule}}" found "${text}")
     if(found)
       foreach(mark open close open_gloss close_gloss open_low)
