@@ -154,4 +154,8 @@ foreach(file IN LISTS packages documents)
   string(APPEND sums "${digest}  ${file}\n")
 endforeach()
 file(WRITE ${DIR}/${SUMS} "${sums}")
-message(STATUS "${SUMS} and an SPDX document for each of: ${packages}")
+# What the release published, where it lies: the work folder's files,
+# the source package's among them, are not.
+foreach(file IN LISTS packages documents ITEMS ${SUMS})
+  message(STATUS "published: ${DIR}/${file}")
+endforeach()

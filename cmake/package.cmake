@@ -106,7 +106,6 @@ if(KIND STREQUAL "deb")
     COMMAND tar -t COMMAND sed -e "s|^\\./||" -e "/^$/d" OUTPUT_VARIABLE listing)
   require_entries(${deb} "${listing}" "${shipped}" ${OUT})
   file(REMOVE_RECURSE ${work})
-  message(STATUS "${deb}")
 
 elseif(KIND STREQUAL "zip")
   set(top rod-${ROD_VERSION}-${ROD_PACKAGE_PLATFORM})
@@ -126,7 +125,6 @@ elseif(KIND STREQUAL "zip")
   run("listing ${zip}" COMMAND unzip -Z1 ${zip} OUTPUT_VARIABLE listing)
   require_entries(${zip} "${listing}" "${shipped}" ${OUT})
   file(REMOVE_RECURSE ${work})
-  message(STATUS "${zip}")
 
 elseif(KIND STREQUAL "source")
   # The commit, never the work tree nor what the clone's own settings make
@@ -209,7 +207,6 @@ elseif(KIND STREQUAL "source")
       "A source package holds the whole commit: take these attributes out")
   endif()
   file(REMOVE_RECURSE ${scratch})
-  message(STATUS "${tarball}")
 
 else()
   message(FATAL_ERROR "KIND is deb, zip or source, not \"${KIND}\"")
