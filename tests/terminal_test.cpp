@@ -5,7 +5,6 @@
 #include "windows/console.h"
 #else
 #include "posix/charset.h"
-#include "posix/wait_text.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -24,12 +23,50 @@
 
 namespace {
 
-// The bytes the tests expect are the program's: one changed without the
-// other fails here, not in every test of the program's output.
+// Windows-1251 by its table, as an oracle of its own: ASCII as itself,
+// the letters А to я at 0xC0 to 0xFF, Ё at 0xA8 and ё at 0xB8.
+std::string shown_in_utf8(const char *cp1251)
+{
+	static const char *const letters[64] = {
+		"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М",
+		"Н", "О", "П", "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ",
+		"Ъ", "Ы", "Ь", "Э", "Ю", "Я", "а", "б", "в", "г", "д", "е", "ж",
+		"з", "и", "й", "к", "л", "м", "н", "о", "п", "р", "с", "т", "у",
+		"ф", "х", "ц", "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я",
+	};
+	std::string out;
+	for (const char *p = cp1251; *p != '\0'; p++) {
+		unsigned char byte = static_cast<unsigned char>(*p);
+		if (byte < 0x80)
+			out += *p;
+		else if (byte >= 0xC0)
+			out += letters[byte - 0xC0];
+		else if (byte == 0xA8)
+			out += "Ё";
+		else if (byte == 0xB8)
+			out += "ё";
+		else
+			out += "?";
+	}
+	return out;
+}
+
+// A text that rod shows, changed where rod stores it and nowhere else,
+// fails here first, with the files that spell it for the tests.
 TEST(StoredTexts, AreTheOnesTheTestsExpect)
 {
-	EXPECT_EQ(rod_prompt, rod_prompt_cp1251);
-	EXPECT_EQ(bend_prompt, bend_prompt_cp1251);
+	const char *const also = ", and the KOI8-R bytes of FromCp1251 in "
+	    "tests/terminal_test.cpp and of OnTerminal.CharacterSetComesFromTheEnvironment "
+	    "in tests/on_terminal_test.cpp";
+	EXPECT_EQ(shown_in_utf8(rod_prompt), rod_prompt_text)
+	    << "src/prompts.h's rod_prompt is not what tests/runner/texts.h's "
+	       "rod_prompt_text shows: change that too" << also;
+	EXPECT_EQ(shown_in_utf8(bend_prompt), bend_prompt_text)
+	    << "src/prompts.h's bend_prompt is not what tests/runner/texts.h's "
+	       "bend_prompt_text shows: change that too" << also;
+	EXPECT_EQ(shown_in_utf8(press_any_key), pause_text)
+	    << "src/posix/wait_text.h's press_any_key is not what "
+	       "tests/runner/texts.h's pause_text shows: change that too";
 }
 
 } // namespace

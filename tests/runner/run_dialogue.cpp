@@ -28,10 +28,6 @@ extern char **environ;
 
 namespace {
 
-// The two questions exactly as a file or pipe must get them.
-const std::string &rod_prompt = rod_prompt_cp1251;
-const std::string &bend_prompt = bend_prompt_cp1251;
-
 struct Case {
 	int line;
 	std::string name;
@@ -192,21 +188,52 @@ std::string shown(const std::string &s)
 
 } // namespace
 
+// The table again, each case's V as the program now prints it: the
+// printer of the table, for a change of the formula.  Every other byte of
+// the file, the alignment of the last column's bar among them, stays.
+int print_table(const char *path, const std::vector<Case> &cases,
+    const std::vector<std::string> &program)
+{
+	std::ifstream file(path);
+	std::vector<std::string> lines;
+	for (std::string line; std::getline(file, line);)
+		lines.push_back(line);
+	for (const Case &c : cases) {
+		Child r = run_child(program, environment_for(c), c.input, nullptr, 20);
+		auto at = r.out.rfind("V = ");
+		auto end = r.out.find_first_of("\r\n", at);
+		if (at == std::string::npos || end == std::string::npos) {
+			std::cerr << path << ":" << c.line << ": no result line from "
+				  << c.name << "\n";
+			return 1;
+		}
+		std::string &line = lines[static_cast<std::size_t>(c.line - 1)];
+		line = line.substr(0, line.rfind(" | ") + 3)
+		    + r.out.substr(at + 4, end - at - 4);
+	}
+	for (const std::string &line : lines)
+		std::cout << line << "\n";
+	return 0;
+}
+
 int main(int argc, char **argv)
 {
-	bool crlf = false, no_locale_cases = false;
+	bool crlf = false, no_locale_cases = false, print = false;
 	int i = 1;
 	for (; i < argc && argv[i][0] == '-' && std::strcmp(argv[i], "--") != 0; i++) {
 		if (std::strcmp(argv[i], "--crlf") == 0)
 			crlf = true;
 		else if (std::strcmp(argv[i], "--no-locale-cases") == 0)
 			no_locale_cases = true;
+		else if (std::strcmp(argv[i], "--print") == 0)
+			print = true;
 		else
 			break;
 	}
 	if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
 		std::cerr << "usage: run_dialogue [--crlf] [--no-locale-cases] "
-			     "CASES -- PROGRAM [ARG...]\n";
+			     "CASES -- PROGRAM [ARG...]\n"
+			     "       run_dialogue --print CASES -- PROGRAM [ARG...]\n";
 		return 2;
 	}
 	std::vector<Case> cases;
@@ -218,6 +245,8 @@ int main(int argc, char **argv)
 	// can take longer than a case is given; it is not what the cases
 	// measure.
 	run_child(program, environment_for(Case{}), "", nullptr, 120);
+	if (print)
+		return print_table(argv[i], cases, program);
 
 	int passed = 0, failed = 0, skipped = 0;
 	for (const Case &c : cases) {
@@ -226,7 +255,7 @@ int main(int argc, char **argv)
 			std::cout << "skip  " << c.name << "\n";
 			continue;
 		}
-		std::string want = rod_prompt + bend_prompt + "V = " + c.value + "\n";
+		std::string want = rod_prompt_cp1251 + bend_prompt_cp1251 + "V = " + c.value + "\n";
 		if (crlf)
 			want = with_crlf(want);
 		// Ample for a start under an emulator; a reader that is not

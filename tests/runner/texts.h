@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-// rod's texts as the tests expect them: the stored bytes written here from
-// their values, not taken from the program (terminal_test.cpp checks the
-// two agree), and what a UTF-8 terminal shows of them.
+// rod's texts as the tests expect them: the stored bytes are the
+// program's own, read from where it keeps them, and what a UTF-8 terminal
+// shows of them is spelled out here, which terminal_test.cpp checks
+// against the stored bytes letter by letter.
 #ifndef ROD_TESTS_TEXTS_H
 #define ROD_TESTS_TEXTS_H
+
+#include "../../src/posix/wait_text.h"
+#include "../../src/prompts.h"
 
 #include <string>
 
 // Windows-1251, as files and pipes get them.
-inline const std::string rod_prompt_cp1251 =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xF1\xF2"
-    "\xE5\xF0\xE6\xED\xFF\x0A";
-inline const std::string bend_prompt_cp1251 =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\xE4\xEB\xE8\xED\xF3\x20\xE8\xE7"
-    "\xE3\xE8\xE1\xE0\x0A";
+inline const std::string rod_prompt_cp1251 = rod_prompt;
+inline const std::string bend_prompt_cp1251 = bend_prompt;
 
 // The same, and the wait for a key, in UTF-8.
 inline const std::string rod_prompt_text = "Введите длину стержня\n";
