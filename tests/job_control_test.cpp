@@ -236,6 +236,73 @@ TEST_F(AsAJob, StopItCannotCatchAtTheWaitTakesTheKeyModeAgainAfterFg)
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
 }
 
+// The same stop where the shell, as dash and busybox sh do, gives back no
+// modes of its own: the terminal stays in rod's key mode while stopped,
+// and the person changes it there (`stty -ixon`).  After fg and the key,
+// the terminal has the person's line mode and echo again, with that
+// change kept: never rod's key mode.
+TEST_F(AsAJob, StopItCannotCatchGivesBackThePersonsModesWithTheirChange)
+{
+	answer();
+	ASSERT_TRUE(in_key_mode());
+	kill(rod_, SIGSTOP);
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return process_state(rod_) == 'T'; }));
+	ASSERT_TRUE(within(std::chrono::seconds(5),
+	    [&] { return tcgetpgrp(master_) == pid_; }));
+	struct termios changed;
+	ASSERT_EQ(tcgetattr(terminal_, &changed), 0);
+	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &changed), 0);
+	drain();
+	tell_shell('f');
+	EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait text again";
+	before_.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	expect_a_key_ends_it();
+	rod_ = -1;
+}
+
+// A Ctrl-Z while the wait takes a key and what comes with it (a paste,
+// or the key alone and its gap) is a Ctrl-Z at the wait: rod stops then,
+// not after its wait has ended, and after fg shows the result and the
+// wait text again and waits for a key.
+TEST_F(AsAJob, CtrlZInsideThePasteAfterTheKeyStopsAtTheWait)
+{
+	std::string lines;
+	for (int i = 0; lines.size() < 900; i++)
+		lines += "echo pasted " + std::to_string(i) + "\n";
+	const struct {
+		const char *what;
+		std::string before, after;
+		int gap_ms;
+	} rows[] = {
+		{ "a paste with Ctrl-Z inside", lines, lines, 0 },
+		{ "a key, then Ctrl-Z 50 ms later", "q", "", 50 },
+	};
+	for (auto &r : rows) {
+		SCOPED_TRACE(r.what);
+		answer();
+		if (r.gap_ms > 0) {
+			type(r.before);
+			usleep(static_cast<useconds_t>(r.gap_ms) * 1000);
+			type("\x1a");
+		} else {
+			type(r.before + "\x1a" + r.after);
+		}
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return process_state(rod_) == 'T'; })) << "stopped";
+		drain();
+		EXPECT_EQ(seen_, "") << "nothing written before the stop";
+		tell_shell('f');
+		EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait again after fg";
+		EXPECT_TRUE(waiting());
+		ASSERT_TRUE(in_key_mode());
+		expect_a_key_ends_it();
+		rod_ = -1;
+		restart();
+	}
+}
+
 // A Ctrl-Z that comes while rod finishes (held in its last write) is not
 // lost: once rod has given the signals back, it stops as any program
 // does, and ends after fg.

@@ -330,6 +330,42 @@ TEST_F(OnTerminal, ContinuedWithoutAStopAsksNothing)
 	}
 }
 
+// At the wait, someone changes the terminal's modes (`stty -F` from
+// elsewhere) and continues rod.  rod takes its key mode again, but what it
+// gives back after the key is the person's modes: a change to a setting
+// of rod's own key mode (VMIN) is not kept, any other is.
+TEST_F(OnTerminal, ModesChangedWhileWaitingGiveBackThePersonsModes)
+{
+	const struct {
+		const char *what;
+		void (*change)(struct termios &);
+		bool kept;
+	} changes[] = {
+		{ "-isig", [](struct termios &t) { t.c_lflag &= ~static_cast<tcflag_t>(ISIG); }, true },
+		{ "-ixon", [](struct termios &t) { t.c_iflag &= ~static_cast<tcflag_t>(IXON); }, true },
+		{ "min 5", [](struct termios &t) { t.c_cc[VMIN] = 5; }, false },
+	};
+	for (auto &c : changes) {
+		SCOPED_TRACE(c.what);
+		start(utf8_env());
+		type(both_answers);
+		read_until(pause_utf8);
+		ASSERT_TRUE(in_key_mode());
+		struct termios now;
+		ASSERT_EQ(tcgetattr(terminal_, &now), 0);
+		c.change(now);
+		ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &now), 0);
+		kill(pid_, SIGCONT);
+		EXPECT_EQ(read_until(pause_utf8), with_crlf(result_line) + pause_utf8)
+		    << "the wait again";
+		ASSERT_TRUE(in_key_mode());
+		if (c.kept)
+			c.change(before_);
+		expect_a_key_ends_it();
+		restart();
+	}
+}
+
 // `setsid -w rod`, or rod on a terminal of another session: there is no
 // job control there, but the wait is still one key, unechoed, and keys
 // typed before it do not answer it.
@@ -444,6 +480,46 @@ TEST_F(OnTerminal, PasteAtTheWaitEndsItWhole)
 	ASSERT_EQ(ioctl(terminal_, FIONREAD, &left), 0);
 	EXPECT_EQ(left, 0) << "bytes of the paste left for the shell";
 	expect_modes_restored();
+}
+
+// Lines typed ahead of the wait, written by a program that the terminal's
+// flow control holds (a terminal emulator's paste): what the terminal
+// holds when the wait begins, about 4 KB, is dropped, and the wait goes
+// on; what the writer sends after that is the key, and ends it.
+TEST_F(OnTerminal, TypedAheadBeyondWhatTheTerminalHoldsEndsTheWait)
+{
+	for (std::size_t ahead : { 3000, 12000 }) {
+		SCOPED_TRACE(std::to_string(ahead) + " bytes after the answers");
+		start(utf8_env());
+		read_until(rod_prompt_utf8);
+		std::string typed = both_answers;
+		for (int i = 0; typed.size() < both_answers.size() + ahead; i++)
+			typed += "typed ahead " + std::to_string(i) + "\n";
+		typed.resize(both_answers.size() + ahead);
+		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+		std::size_t sent = 0;
+		within(std::chrono::seconds(5), [&] {
+			const ssize_t n = write(master_, typed.data() + sent, typed.size() - sent);
+			if (n > 0)
+				sent += static_cast<std::size_t>(n);
+			else
+				usleep(1000);
+			read_some(0);
+			return sent == typed.size() || waitpid(pid_, nullptr, WNOHANG) != 0;
+		});
+		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+		if (ahead < 4000) {
+			EXPECT_NE(read_until(pause_utf8).find(pause_utf8), std::string::npos);
+			EXPECT_TRUE(waiting()) << "what the terminal held is dropped";
+			expect_a_key_ends_it();
+		} else {
+			const int status = wait_status();
+			EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+			    << "what came after the terminal's 4 KB ended the wait: " << status;
+			expect_modes_restored();
+		}
+		restart();
+	}
 }
 
 // On a terminal that is not rod's controlling one, asking whose it is

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <csignal>
 
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace signals {
@@ -134,14 +134,7 @@ void restore_on_exit(const struct termios *modes)
 
 bool terminal_is_ours()
 {
-#ifdef TIOCGPGRP
-	// What tcgetpgrp() asks, by the ioctl that rod imports already.
-	pid_t foreground = -1;
-	if (ioctl(STDIN_FILENO, TIOCGPGRP, &foreground) < 0)
-		foreground = -1;
-#else
 	const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-#endif
 	return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
@@ -174,13 +167,7 @@ bool set_modes(int when, const struct termios &modes)
 
 bool discard_input()
 {
-#ifdef TCFLSH
-	// What tcflush() does, by the ioctl that rod imports already: one
-	// symbol fewer for every start to bind.
-	return if_ours([] { ioctl(STDIN_FILENO, TCFLSH, TCIFLUSH); });
-#else
 	return if_ours([] { tcflush(STDIN_FILENO, TCIFLUSH); });
-#endif
 }
 
 bool wait_for_input()
@@ -193,13 +180,14 @@ bool wait_for_input()
 	    &wait_mask) >= 0 || errno != EINTR;
 }
 
-bool more_within(int ms)
+bool more_within(int ms, bool let_stops_in)
 {
 	fd_set ready;
 	FD_ZERO(&ready);
 	FD_SET(STDIN_FILENO, &ready);
 	const struct timespec limit = { ms / 1000, (ms % 1000) * 1000000L };
-	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit, nullptr) > 0;
+	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit,
+	    let_stops_in ? &wait_mask : nullptr) > 0;
 }
 
 // POSIX has a signal that the new mask lets in delivered before
@@ -209,6 +197,11 @@ void let_in_pending()
 	sigset_t blocked;
 	sigprocmask(SIG_SETMASK, &wait_mask, &blocked);
 	sigprocmask(SIG_SETMASK, &blocked, nullptr);
+}
+
+bool stop_pending()
+{
+	return stop_request != 0;
 }
 
 bool stop_asked()

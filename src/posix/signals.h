@@ -40,15 +40,19 @@ bool discard_input();
 // (true) or a signal came (false).
 bool wait_for_input();
 
-// Whether standard input has a byte within ms milliseconds, with the
-// signals kept out: for the rest of a key already begun.
-bool more_within(int ms);
+// Whether standard input has a byte within ms milliseconds: for the rest
+// of a key already begun, with the signals kept out, and for a paste that
+// follows it, with Ctrl-Z and SIGCONT let in, since a Ctrl-Z there is one
+// at the wait.
+bool more_within(int ms, bool let_stops_in = false);
 
 // Lets in a Ctrl-Z that came while the main path was busy.
 void let_in_pending();
 
 // Whether Ctrl-Z came since the last call.
 bool stop_asked();
+// Whether Ctrl-Z came and waits for stop_asked() to take it.
+bool stop_pending();
 
 // Whether rod was continued since the last call without a stop of its own
 // (SIGSTOP, a cgroup freezer): a shell may have taken the terminal and

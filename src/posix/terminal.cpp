@@ -21,14 +21,6 @@
 
 namespace {
 
-// What isatty() asks, without another symbol for the dynamic linker to
-// look up at every start.
-bool is_terminal(int fd)
-{
-	struct termios modes;
-	return tcgetattr(fd, &modes) == 0;
-}
-
 // The terminal on standard input, opened again at path, non-blocking; -1
 // where path cannot be opened or is another terminal.  /dev/tty opens
 // also where the terminal's own node is another user's (after su) or
@@ -73,12 +65,13 @@ struct Terminal::Interactive final : ByteSource {
 	bool handle_stops();
 	void ask_again(bool below_the_line);
 	bool take_key_mode(int when);
+	void take_key_mode_again();
 	void leave_key_mode(int when);
 	bool modes_changed();
 	ssize_t read_ready(void *buf, std::size_t size);
 	bool next_of_key(char &c);
 	void take_rest_of_key(unsigned char first);
-	void take_paste();
+	bool take_paste();
 
 	Output *out = nullptr;
 	const std::string *question = nullptr;	// shown, not yet answered
@@ -169,8 +162,8 @@ bool Terminal::Interactive::handle_stops()
 	    && modes_changed()) {
 		// Continued after a stop that rod could not see (SIGSTOP):
 		// the shell that took the terminal meanwhile gave it back in
-		// its own modes.
-		take_key_mode(TCSAFLUSH);
+		// its own modes, or someone changed them.
+		take_key_mode_again();
 		ask_again(false);
 		asked = true;
 	} else if (waiting_for_key && !in_key_mode) {
@@ -229,6 +222,34 @@ bool Terminal::Interactive::take_key_mode(int when)
 	if (!in_key_mode)
 		signals::restore_on_exit(nullptr);
 	return true;
+}
+
+// The key mode again over modes that changed while rod, in its key mode,
+// was stopped by a signal it could not catch, or ran on: what the terminal
+// has now is rod's key mode with another's change, or a shell's own modes
+// (dash gives back none of a job's).  The person's modes stay those rod
+// found, with only what changed outside the settings rod makes for the
+// key carried over: what rod gives back is never its own key mode.
+void Terminal::Interactive::take_key_mode_again()
+{
+	struct termios now;
+	if (tcgetattr(STDIN_FILENO, &now) != 0)
+		return;
+	const tcflag_t own = ICANON | ECHO;
+	now.c_lflag = (now.c_lflag & ~own) | (modes.c_lflag & own);
+	now.c_cc[VMIN] = modes.c_cc[VMIN];
+	now.c_cc[VTIME] = modes.c_cc[VTIME];
+	modes = now;
+	struct termios key = modes;
+	key.c_lflag &= ~own;
+	key.c_cc[VMIN] = 1;
+	key.c_cc[VTIME] = 0;
+	signals::restore_on_exit(&modes);
+	in_key_mode = signals::set_modes(TCSAFLUSH, key);
+	if (in_key_mode)
+		tcgetattr(STDIN_FILENO, &key_modes);
+	else
+		signals::restore_on_exit(nullptr);
 }
 
 void Terminal::Interactive::leave_key_mode(int when)
@@ -304,16 +325,19 @@ void Terminal::Interactive::take_rest_of_key(unsigned char first)
 // What follows the key with no pause longer than a key's, up to a bound:
 // a paste ends the wait as one key, and none of it is left for the
 // shell's next command line.  A person who types on is held up by one gap
-// alone.
-void Terminal::Interactive::take_paste()
+// alone.  A Ctrl-Z within it is one at the wait, which goes on after fg:
+// false then.
+bool Terminal::Interactive::take_paste()
 {
 	char rest[4096];
-	for (std::size_t taken = 0; taken < paste_bytes && signals::more_within(key_gap_ms);) {
+	for (std::size_t taken = 0; taken < paste_bytes && !signals::stop_pending()
+	    && signals::more_within(key_gap_ms, true);) {
 		const ssize_t n = read_ready(rest, sizeof rest);
 		if (n <= 0)
 			break;
 		taken += static_cast<std::size_t>(n);
 	}
+	return !signals::stop_pending();
 }
 
 void Terminal::Interactive::unget(int c)
@@ -327,13 +351,13 @@ void Terminal::Interactive::unget(int c)
 Terminal::Terminal()
     : stream_(stdin)
 {
-	if (!is_terminal(STDOUT_FILENO))
+	if (!isatty(STDOUT_FILENO))
 		return;
 	std::string codeset = terminal_codeset(std::getenv("LC_ALL"),
 	    std::getenv("LC_CTYPE"), std::getenv("LANG"));
 	if (!is_cp1251(codeset))
 		codeset_ = codeset;
-	if (!is_terminal(STDIN_FILENO))
+	if (!isatty(STDIN_FILENO))
 		return;
 	interactive_ = std::make_unique<Interactive>();
 	interactive_->utf8 = is_utf8(codeset);
@@ -402,7 +426,8 @@ void Terminal::wait_for_key(Output &out, const std::string &result)
 		const ssize_t n = console.read_ready(&key, 1);
 		if (n == 1) {
 			console.take_rest_of_key(static_cast<unsigned char>(key));
-			console.take_paste();
+			if (!console.take_paste())
+				continue;
 		}
 		if (n >= 0 || (errno != EINTR && errno != EAGAIN))
 			break;
