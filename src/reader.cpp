@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reader.h"
 
+#include <utility>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -117,6 +119,8 @@ private:
 int StreamSource::get()
 {
 	errno = 0;
+	if (held_ != EOF)
+		return std::exchange(held_, EOF);
 	const int c = std::getc(in_);
 	if (c == EOF && !std::ferror(in_))
 		errno = 0;
@@ -127,7 +131,7 @@ int StreamSource::get()
 
 void StreamSource::unget(int c)
 {
-	std::ungetc(c, in_);
+	held_ = c;
 }
 
 int Reader::next()

@@ -21,7 +21,9 @@ protected:
 	~ByteSource() = default;
 };
 
-// A C stream's bytes, with the one byte of pushback a stream promises.
+// A C stream's bytes, with one byte of pushback, which the source keeps
+// itself: nothing but rod reads the stream, and every start is spared the
+// lookup of ungetc.
 class StreamSource final : public ByteSource {
 public:
 	explicit StreamSource(std::FILE *in) : in_(in) {}
@@ -30,6 +32,7 @@ public:
 
 private:
 	std::FILE *in_;
+	int held_ = EOF;	// the byte given back, if any
 };
 
 // Lengths read from a stream of bytes the way C++'s `in >> double` reads

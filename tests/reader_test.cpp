@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ using namespace std::string_literals;
 namespace {
 
 // The bytes in a real stream (a temporary file, which every C library
-// has), so that what is left unread is what the next reader would get.
+// has), read through the program's own source of a stream's bytes, so
+// that what is left unread is what the next read would get.
 class Stream {
 public:
 	explicit Stream(const std::string &bytes)
@@ -41,6 +43,7 @@ public:
 #endif
 		std::fwrite(bytes.data(), 1, bytes.size(), f_);
 		std::rewind(f_);
+		source_.emplace(f_);
 	}
 	~Stream()
 	{
@@ -52,18 +55,19 @@ public:
 	Stream(const Stream &) = delete;
 	Stream &operator=(const Stream &) = delete;
 
-	std::FILE *file() const { return f_; }
+	StreamSource &source() { return *source_; }
 
-	std::string rest() const
+	std::string rest()
 	{
 		std::string s;
-		for (int c; (c = std::getc(f_)) != EOF;)
+		for (int c; (c = source_->get()) != EOF;)
 			s += static_cast<char>(c);
 		return s;
 	}
 
 private:
 	std::FILE *f_;
+	std::optional<StreamSource> source_;
 #ifdef _WIN32
 	std::string name_;
 #endif
@@ -216,7 +220,7 @@ TEST(ReaderOneRead, TableOfInputs)
 {
 	for (const Read &c : reads) {
 		Stream in(c.input);
-		Reader r(in.file());
+		Reader r(in.source());
 		double v = from_bits(untouched);
 		r.read(v);
 		EXPECT_EQ(bits(v), c.value) << c.why;
@@ -245,7 +249,7 @@ TEST(ReaderTwoReads, LaterReadsAfterAFailureOrTheEnd)
 	};
 	for (auto &c : cases) {
 		Stream in(c.input);
-		Reader r(in.file());
+		Reader r(in.source());
 		double a = from_bits(untouched), b = from_bits(untouched);
 		r.read(a);
 		r.read(b);
@@ -293,7 +297,7 @@ TEST(ReaderLongNumbers, MillionsOfDigits)
 	};
 	for (auto &c : cases) {
 		Stream in(c.input);
-		Reader r(in.file());
+		Reader r(in.source());
 		double v = 0;
 		r.read(v);
 		EXPECT_EQ(bits(v), c.value) << c.why;
@@ -304,7 +308,7 @@ TEST(ReaderLongNumbers, MillionsOfDigits)
 double nearest(const std::string &text)
 {
 	Stream in(text);
-	Reader r(in.file());
+	Reader r(in.source());
 	double v = from_bits(untouched);
 	r.read(v);
 	return v;
