@@ -1,19 +1,32 @@
 # SPDX-License-Identifier: MIT
 # rod.exe, as it ships (PROGRAM), must be a 32-bit x86 console program
-# that starts on a clean Windows from XP on: it may import only DLLs that
-# every Windows has, and from them nothing that Windows XP lacks.  It
-# carries no link time, has ASLR, DEP and Terminal Server awareness, and
-# its unstripped build (UNSTRIPPED) the stack protector; its own objects
-# are compiled with _FORTIFY_SOURCE (COMMANDS).
+# that starts on a clean Windows from XP on: a subsystem version XP runs,
+# and imports only what XP's DLLs export, from a list that says how each
+# is known.  It carries no link time, has ASLR, DEP and Terminal Server
+# awareness, and its unstripped build (UNSTRIPPED) the stack protector;
+# its own objects are compiled with _FORTIFY_SOURCE (COMMANDS).
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -f -p ${PROGRAM}
   OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} failed on ${PROGRAM}")
 endif()
 
+# XP runs a program whose subsystem version is 5.1 or lower; 5.2 is
+# Server 2003's and x64 XP's.
+foreach(part Major Minor)
+  if(NOT dump MATCHES "\n${part}SubsystemVersion[ \t]+([0-9]+)\n")
+    message(FATAL_ERROR "${PROGRAM}: no ${part}SubsystemVersion in its headers")
+  endif()
+  set(${part} ${CMAKE_MATCH_1})
+endforeach()
+if(Major GREATER 5 OR (Major EQUAL 5 AND Minor GREATER 1))
+  message(FATAL_ERROR "${PROGRAM}: subsystem version ${Major}.${Minor}, "
+    "above XP's 5.1: XP refuses to start it")
+endif()
+
 foreach(want "file format pei-i386" "architecture: i386"
              "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
-             "MajorSubsystemVersion[ \t]+[45]\n"
              "Time/Date[ \t]+Thu Jan  1 00:00:00 1970"
              "\n[ \t]+DYNAMIC_BASE\n" "\n[ \t]+NX_COMPAT\n"
              "\n[ \t]+TERMINAL_SERVICE_AWARE\n")
@@ -22,44 +35,38 @@ foreach(want "file format pei-i386" "architecture: i386"
   endif()
 endforeach()
 
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
-if(NOT imports)
+# Every import, DLL and function, among those that Windows XP's DLLs
+# export (tests/fixtures/xp-imports.txt, which says how each is known).
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/fixtures/xp-imports.txt allowed
+  REGEX "^[^#]")
+string(REGEX MATCHALL "\n\tDLL Name: [^\n]+\n\tvma:[^\n]*(\n\t[0-9a-f]+\t +[0-9]+  [^\n]+)*"
+  tables "${dump}")
+if(NOT tables)
   message(FATAL_ERROR "${PROGRAM}: no import table found")
 endif()
-foreach(line IN LISTS imports)
-  string(REGEX REPLACE "DLL Name: *" "" dll "${line}")
-  string(TOLOWER "${dll}" dll)
-  if(NOT dll MATCHES "^(kernel32|msvcrt|user32|advapi32|ntdll)\\.dll$")
-    message(FATAL_ERROR "${PROGRAM} imports ${dll}, which a clean Windows lacks")
-  endif()
+set(unknown "")
+set(count 0)
+foreach(table IN LISTS tables)
+  string(REGEX MATCH "DLL Name: ([^\n]+)" line "${table}")
+  string(TOLOWER "${CMAKE_MATCH_1}" dll)
+  string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+  [^\n]+" functions "${table}")
+  foreach(function IN LISTS functions)
+    string(REGEX REPLACE "^\n\t[0-9a-f]+\t +[0-9]+  " "" function "${function}")
+    if(NOT "${dll} ${function}" IN_LIST allowed)
+      list(APPEND unknown "${dll} ${function}")
+    endif()
+    math(EXPR count "${count} + 1")
+  endforeach()
   message(STATUS "imports ${dll}")
 endforeach()
-
-# Functions that came with Windows Vista or later, which the C++ runtime
-# or a threads library may bring in (a thread model other than win32's
-# brings GetTickCount64); a program importing one does not start on XP.
-set(after_xp
-  GetTickCount64 InitializeSRWLock AcquireSRWLockExclusive
-  AcquireSRWLockShared ReleaseSRWLockExclusive ReleaseSRWLockShared
-  TryAcquireSRWLockExclusive InitializeConditionVariable
-  SleepConditionVariableCS SleepConditionVariableSRW WakeConditionVariable
-  WakeAllConditionVariable InitOnceExecuteOnce InitOnceBeginInitialize
-  InitOnceComplete FlsAlloc FlsFree FlsGetValue FlsSetValue
-  GetCurrentProcessorNumber GetFileInformationByHandleEx
-  SetFileInformationByHandle CreateSymbolicLinkA CreateSymbolicLinkW
-  GetFinalPathNameByHandleA GetFinalPathNameByHandleW
-  CompareStringEx LCMapStringEx GetLocaleInfoEx GetUserDefaultLocaleName
-  LocaleNameToLCID LCIDToLocaleName GetSystemTimePreciseAsFileTime
-  CreateEventExA CreateEventExW CreateMutexExA CreateMutexExW
-  CreateSemaphoreExA CreateSemaphoreExW GetErrorMode
-  RaiseFailFastException QueryFullProcessImageNameA QueryFullProcessImageNameW
-  CancelIoEx GetQueuedCompletionStatusEx
-  SetThreadpoolTimer CreateThreadpoolWork WaitOnAddress WakeByAddressSingle)
-foreach(function IN LISTS after_xp)
-  if(dump MATCHES "[ \t]${function}\n")
-    message(FATAL_ERROR "${PROGRAM} imports ${function}, which Windows XP lacks")
-  endif()
-endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM}: no imported function found in its import table")
+endif()
+if(unknown)
+  string(REPLACE ";" ", " unknown "${unknown}")
+  message(FATAL_ERROR "${PROGRAM} imports what Windows XP's DLLs are not "
+    "known to export: ${unknown}; see tests/fixtures/xp-imports.txt")
+endif()
 
 if(UNSTRIPPED)
   execute_process(COMMAND ${OBJDUMP} -t ${UNSTRIPPED} OUTPUT_VARIABLE symbols)

@@ -34,6 +34,7 @@ struct Case {
 	std::vector<std::string> env;
 	std::string input;
 	std::string value;
+	std::string windows_value;	// where rod.exe prints another
 };
 
 std::string trim(const std::string &s)
@@ -128,12 +129,13 @@ bool parse(const std::string &path, std::vector<Case> &cases)
 		f.push_back(trim(line.substr(from)));
 		Case c;
 		c.line = n;
-		if (f.size() != 4 || !unescape(f[2], c.input)) {
+		if ((f.size() != 4 && f.size() != 5) || !unescape(f[2], c.input)) {
 			std::cerr << path << ":" << n << ": malformed case\n";
 			return false;
 		}
 		c.name = f[0];
 		c.value = f[3];
+		c.windows_value = f.size() == 5 ? f[4] : f[3];
 		if (f[1] != "-") {
 			std::istringstream words(f[1]);
 			for (std::string w; words >> w;)
@@ -207,9 +209,22 @@ int print_table(const char *path, const std::vector<Case> &cases,
 				  << c.name << "\n";
 			return 1;
 		}
+		// The fourth field, as parse() splits the line; a fifth, rod.exe's
+		// own value, stays.
 		std::string &line = lines[static_cast<std::size_t>(c.line - 1)];
-		line = line.substr(0, line.rfind(" | ") + 3)
-		    + r.out.substr(at + 4, end - at - 4);
+		std::size_t from = 0;
+		for (int bars = 0; bars < 3; bars++)
+			from = line.find(" | ", from) + 3;
+		const std::size_t to = line.find(" | ", from);
+		std::string value = r.out.substr(at + 4, end - at - 4);
+		if (to != std::string::npos) {
+			const std::size_t width = to - from;
+			if (value.size() < width)
+				value.resize(width, ' ');
+			line = line.substr(0, from) + value + line.substr(to);
+		} else {
+			line = line.substr(0, from) + value;
+		}
 	}
 	for (const std::string &line : lines)
 		std::cout << line << "\n";
@@ -218,7 +233,7 @@ int print_table(const char *path, const std::vector<Case> &cases,
 
 int main(int argc, char **argv)
 {
-	bool crlf = false, no_locale_cases = false, print = false;
+	bool crlf = false, no_locale_cases = false, print = false, windows = false;
 	int i = 1;
 	for (; i < argc && argv[i][0] == '-' && std::strcmp(argv[i], "--") != 0; i++) {
 		if (std::strcmp(argv[i], "--crlf") == 0)
@@ -227,11 +242,13 @@ int main(int argc, char **argv)
 			no_locale_cases = true;
 		else if (std::strcmp(argv[i], "--print") == 0)
 			print = true;
+		else if (std::strcmp(argv[i], "--windows") == 0)
+			windows = true;
 		else
 			break;
 	}
 	if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
-		std::cerr << "usage: run_dialogue [--crlf] [--no-locale-cases] "
+		std::cerr << "usage: run_dialogue [--crlf] [--no-locale-cases] [--windows] "
 			     "CASES -- PROGRAM [ARG...]\n"
 			     "       run_dialogue --print CASES -- PROGRAM [ARG...]\n";
 		return 2;
@@ -255,7 +272,8 @@ int main(int argc, char **argv)
 			std::cout << "skip  " << c.name << "\n";
 			continue;
 		}
-		std::string want = rod_prompt_cp1251 + bend_prompt_cp1251 + "V = " + c.value + "\n";
+		std::string want = rod_prompt_cp1251 + bend_prompt_cp1251 + "V = "
+		    + (windows ? c.windows_value : c.value) + "\n";
 		if (crlf)
 			want = with_crlf(want);
 		// Ample for a start under an emulator; a reader that is not
