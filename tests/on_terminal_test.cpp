@@ -235,13 +235,24 @@ bool nonblocking_input(pid_t pid)
 // (each read held back by a preloaded shim): the terminal drops the
 // answer, and rod must not then block in a read with the stop held off;
 // also where it cannot open its terminal again by a name (after su, or
-// with the terminal's node hidden) and reads it through /proc.
+// with the terminal's node hidden) and reads it through /proc, and where
+// /proc is missing but /dev/tty is its terminal.
 TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 {
-	for (const char *shims : { ROD_SLOW_READ, ROD_SLOW_READ ":" ROD_NO_REOPEN }) {
-		SCOPED_TRACE(shims);
-		auto env = preloading(utf8_env(), shims);
+	const struct {
+		const char *what, *shims;
+		std::vector<std::string> more;
+	} rows[] = {
+		{ "by /dev/tty", ROD_SLOW_READ, {} },
+		{ "by /proc, no name opening", ROD_SLOW_READ ":" ROD_NO_REOPEN, {} },
+		{ "by /dev/tty, shown to be the same, with no /proc",
+		    ROD_SLOW_READ ":" ROD_NO_REOPEN, { "ROD_KEEP_TTY=1", "ROD_NO_PROC=1" } },
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		auto env = preloading(utf8_env(), row.shims);
 		env.push_back("ROD_SLOW_READ_MS=400");
+		env.insert(env.end(), row.more.begin(), row.more.end());
 		start(env);
 		read_until(rod_prompt_utf8);
 		type("12\x04");
@@ -299,6 +310,66 @@ TEST_F(OnTerminal, StopSentByKillWithoutAShellAsksAgainAfresh)
 		rest.erase(0, again.size());
 	EXPECT_EQ(rest, "") << "wrote \"" << seen_ << "\"";
 	seen_.clear();
+	expect_a_key_ends_it();
+}
+
+// A stop between the two questions, where no shell could continue rod,
+// asks nothing again: no question shows, and the second answer, typed
+// ahead with the first and already read, still answers the second.
+// (The read is held, and the stop sent by kill, which drops nothing
+// typed.)
+TEST_F(OnTerminal, StopBetweenTheQuestionsKeepsTheAnswerTypedAhead)
+{
+	auto env = preloading(utf8_env(), ROD_SLOW_READ);
+	env.push_back("ROD_SLOW_READ_MS=400");
+	start(env);
+	read_until(rod_prompt_utf8);
+	type(rod_answer + bend_answer);
+	usleep(150000);		// rod is in its held read
+	kill(pid_, SIGTSTP);
+	EXPECT_EQ(read_until(pause_utf8), with_crlf(rod_answer + bend_answer)
+	    + bend_prompt_utf8 + result_utf8 + pause_utf8)
+	    << "the bend's answer typed ahead was dropped";
+	ASSERT_TRUE(in_key_mode());
+	expect_a_key_ends_it();
+}
+
+// Where rod reads standard input as it is, Ctrl-Z at a question is acted
+// on at once all the same: rod waits for the line in pselect, with the
+// stop let in, not in a read that holds it off.
+TEST_F(OnTerminal, CtrlZAtAQuestionIsActedOnWhereStandardInputIsReadAsItIs)
+{
+	auto env = preloading(utf8_env(), ROD_NO_REOPEN);
+	env.push_back("ROD_NO_PROC=1");
+	start(env);
+	read_until(rod_prompt_utf8);
+	type("12");
+	EXPECT_EQ(read_until("12"), "12");
+	type("\x1a");
+	EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
+	    << "asked again at once, not at Enter";
+	answer_afresh();
+	expect_a_key_ends_it();
+}
+
+// A stop sent by kill where no shell could continue rod, and a SIGCONT
+// that comes after the stop was discarded and before rod judges it (held
+// there by the shim): rod did not stop, so it asks again below the line
+// typed so far, as after any discarded stop.
+TEST_F(OnTerminal, ContinueAfterADiscardedStopIsNoContinue)
+{
+	auto env = preloading(utf8_env(), ROD_SLOW_READ);
+	env.push_back("ROD_SLOW_RUSAGE_MS=600");
+	start(env);
+	read_until(rod_prompt_utf8);
+	type("12");
+	EXPECT_EQ(read_until("12"), "12");
+	kill(pid_, SIGTSTP);
+	usleep(300000);		// rod holds after its second count
+	kill(pid_, SIGCONT);
+	EXPECT_EQ(read_until(rod_prompt_utf8), "\r\n" + rod_prompt_utf8)
+	    << "the question again, on a line of its own";
+	answer_afresh();
 	expect_a_key_ends_it();
 }
 
@@ -382,6 +453,46 @@ TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
 	EXPECT_TRUE(waiting()) << "typed-ahead keys do not count";
 	expect_a_key_ends_it();
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+}
+
+// Standard input and standard output on two terminals, neither rod's
+// controlling one (`setsid rod </dev/pts/A >/dev/pts/B`): rod reads the
+// answers where they are typed, on standard input's.
+TEST(OnTwoTerminals, AnswersAreReadFromStandardInputs)
+{
+	int master_in, slave_in, master_out, slave_out;
+	ASSERT_EQ(openpty(&master_in, &slave_in, nullptr, nullptr, nullptr), 0);
+	ASSERT_EQ(openpty(&master_out, &slave_out, nullptr, nullptr, nullptr), 0);
+	const pid_t pid = fork();
+	ASSERT_GE(pid, 0);
+	if (pid == 0) {
+		default_signals();
+		setsid();
+		dup2(slave_in, 0);
+		dup2(slave_out, 1);
+		dup2(slave_out, 2);
+		for (int fd : { master_in, slave_in, master_out, slave_out })
+			close(fd);
+		exec_rod(utf8_env());
+	}
+	close(slave_out);
+	std::string seen;
+	EXPECT_TRUE(read_until(master_out, seen, rod_prompt_utf8));
+	ASSERT_EQ(write(master_in, both_answers.data(), both_answers.size()),
+	    static_cast<ssize_t>(both_answers.size()));
+	EXPECT_TRUE(read_until(master_out, seen, result_utf8 + pause_utf8))
+	    << "the answers typed on standard input's terminal: " << seen;
+	ASSERT_EQ(write(master_in, "q", 1), 1);
+	int status = -1;
+	EXPECT_TRUE(within(std::chrono::seconds(10),
+	    [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+	if (status == -1) {
+		kill(pid, SIGKILL);
+		waitpid(pid, &status, 0);
+	}
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+	for (int fd : { master_in, slave_in, master_out })
+		close(fd);
 }
 
 // Standard input and output on another terminal than rod's controlling
@@ -485,17 +596,26 @@ TEST_F(OnTerminal, PasteAtTheWaitEndsItWhole)
 // Lines typed ahead of the wait, written by a program that the terminal's
 // flow control holds (a terminal emulator's paste): what the terminal
 // holds when the wait begins, about 4 KB, is dropped, and the wait goes
-// on; what the writer sends after that is the key, and ends it.
+// on; what the writer sends after that is the key, and ends it.  Where
+// all of it fits, rod's read of the answers is held until the terminal
+// has taken every byte, which it hands on in its own time.
 TEST_F(OnTerminal, TypedAheadBeyondWhatTheTerminalHoldsEndsTheWait)
 {
 	for (std::size_t ahead : { 3000, 12000 }) {
 		SCOPED_TRACE(std::to_string(ahead) + " bytes after the answers");
-		start(utf8_env());
+		const bool fits = ahead < 4000;
+		auto env = utf8_env();
+		if (fits) {
+			env = preloading(env, ROD_SLOW_READ);
+			env.push_back("ROD_SLOW_READ_MS=1000");
+		}
+		start(env);
 		read_until(rod_prompt_utf8);
 		std::string typed = both_answers;
 		for (int i = 0; typed.size() < both_answers.size() + ahead; i++)
 			typed += "typed ahead " + std::to_string(i) + "\n";
 		typed.resize(both_answers.size() + ahead);
+		typed.back() = '\n';
 		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 		std::size_t sent = 0;
 		within(std::chrono::seconds(5), [&] {
@@ -508,7 +628,13 @@ TEST_F(OnTerminal, TypedAheadBeyondWhatTheTerminalHoldsEndsTheWait)
 			return sent == typed.size() || waitpid(pid_, nullptr, WNOHANG) != 0;
 		});
 		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
-		if (ahead < 4000) {
+		if (fits) {
+			EXPECT_TRUE(within(std::chrono::milliseconds(900), [&] {
+				int queued = -1;
+				read_some(0);
+				return ioctl(terminal_, FIONREAD, &queued) == 0
+				    && queued == static_cast<int>(typed.size());
+			})) << "the terminal took every byte before rod read";
 			EXPECT_NE(read_until(pause_utf8).find(pause_utf8), std::string::npos);
 			EXPECT_TRUE(waiting()) << "what the terminal held is dropped";
 			expect_a_key_ends_it();
@@ -566,17 +692,18 @@ TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 		{ "Esc alone", "\x1b" },
 	};
 	for (auto &k : keys)
-		for (bool apart : { false, true }) {
-			SCOPED_TRACE(std::string(k.what) + (apart ? ", a byte a millisecond" : ", whole"));
+		for (int apart_ms : { 0, 1, 30 }) {
+			SCOPED_TRACE(std::string(k.what) + ", bytes "
+			    + std::to_string(apart_ms) + " ms apart");
 			start(utf8_env());
 			type(both_answers);
 			read_until(pause_utf8);
 			ASSERT_TRUE(waiting());
 			const std::string key = k.key;
-			if (apart) {
+			if (apart_ms > 0) {
 				for (char c : key) {
 					type(std::string(1, c));
-					usleep(1000);
+					usleep(static_cast<useconds_t>(apart_ms) * 1000);
 				}
 			} else {
 				type(key);

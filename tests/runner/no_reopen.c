@@ -5,7 +5,9 @@
  * terminal's node is hidden.  ttyname finds no name, and /dev/tty cannot
  * be shown to be the terminal on standard input.  With ROD_NO_PROC set,
  * standard input's own file under /proc does not open either, as where
- * no /proc is mounted: rod has no other way to its terminal.
+ * no /proc is mounted: rod has no other way to its terminal.  With
+ * ROD_KEEP_TTY set as well, /dev/tty is shown to be that terminal as
+ * usual, and /proc alone is missing.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -67,7 +69,11 @@ int __open64_2(const char *path, int flags)
 
 char *ttyname(int fd)
 {
-	(void)fd;
+	static char *(*real_ttyname)(int);
+	if (real_ttyname == NULL)
+		real_ttyname = (char *(*)(int))dlsym(RTLD_NEXT, "ttyname");
+	if (getenv("ROD_KEEP_TTY") != NULL)
+		return real_ttyname(fd);
 	errno = ENOENT;
 	return NULL;
 }
@@ -82,7 +88,7 @@ int ioctl(int fd, unsigned long request, ...)
 	void *arg = va_arg(args, void *);
 	va_end(args);
 #ifdef TIOCGDEV
-	if (request == TIOCGDEV) {
+	if (request == TIOCGDEV && getenv("ROD_KEEP_TTY") == NULL) {
 		errno = EINVAL;
 		return -1;
 	}

@@ -87,14 +87,20 @@ inline void default_signals()
 	sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-[[noreturn]] inline void exec_rod(const std::vector<std::string> &env)
+// rod, or rod under a wrapper (valgrind and its options).
+[[noreturn]] inline void exec_rod(const std::vector<std::string> &env,
+    const std::vector<std::string> &wrapper = {})
 {
 	std::vector<char *> envp;
 	for (auto &e : env)
 		envp.push_back(const_cast<char *>(e.c_str()));
 	envp.push_back(nullptr);
-	char *argv[] = { const_cast<char *>(ROD_PROGRAM), nullptr };
-	execve(argv[0], argv, envp.data());
+	std::vector<char *> argv;
+	for (auto &w : wrapper)
+		argv.push_back(const_cast<char *>(w.c_str()));
+	argv.push_back(const_cast<char *>(ROD_PROGRAM));
+	argv.push_back(nullptr);
+	execve(argv[0], argv.data(), envp.data());
 	_exit(127);
 }
 
@@ -203,7 +209,7 @@ protected:
 			}
 			if (in_child != nullptr)
 				in_child();
-			exec_rod(env);
+			exec_rod(env, wrapper_);
 		}
 		if (piped_stdin) {
 			close(in[0]);
@@ -351,6 +357,7 @@ protected:
 
 	pid_t pid_ = -1;
 	int master_ = -1, terminal_ = -1, pipe_ = -1;
+	std::vector<std::string> wrapper_;	// in front of rod, if any
 	struct termios before_ {};
 	std::string seen_;
 };
