@@ -81,6 +81,31 @@ std::FILE *stream_of(const std::string &bytes)
 
 } // namespace
 
+// A stream's bytes as the reader takes them and gives them back: where its
+// next read starts, whether the byte given back is in the stream again or
+// held by the source.
+class Counted final : public ByteSource {
+public:
+	explicit Counted(std::FILE *f) : in_(f) {}
+	int get() override
+	{
+		const int c = in_.get();
+		if (c != EOF)
+			at_++;
+		return c;
+	}
+	void unget(int c) override
+	{
+		in_.unget(c);
+		at_--;
+	}
+	long at() const { return at_; }
+
+private:
+	StreamSource in_;
+	long at_ = 0;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	const std::string input(reinterpret_cast<const char *>(data), size);
@@ -90,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	// Read by read, against the extraction.
 	std::istringstream plain(input);
 	std::FILE *f = stream_of(input);
-	Reader reader(f);
+	Counted counted(f);
+	Reader reader(counted);
 	double lengths[2] = { unset, unset };
 	for (double &length : lengths) {
 		double expected = unset;
@@ -102,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 			fail("not the state the extraction leaves", input);
 		const auto at = plain.rdbuf()->pubseekoff(0, std::ios_base::cur,
 		    std::ios_base::in);
-		if (static_cast<long>(at) != std::ftell(f))
+		if (static_cast<long>(at) != counted.at())
 			fail("the next read starts elsewhere", input);
 	}
 	std::fclose(f);

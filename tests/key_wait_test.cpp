@@ -174,6 +174,10 @@ TEST_F(KeyWait, EscAloneComparesNoByteThatDidNotCome)
 {
 #if defined(__SANITIZE_ADDRESS__)
 	GTEST_SKIP() << "skipped: valgrind cannot run a program built with the address sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+	GTEST_SKIP() << "skipped: valgrind cannot run a program built with the address sanitizer";
+#endif
 #endif
 	if (access("/usr/bin/valgrind", X_OK) != 0)
 		GTEST_SKIP() << "skipped: valgrind is not installed";
