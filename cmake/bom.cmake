@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Run by the release target once the packages are made: beside each
-# package in DIR that PACKAGES names (glob patterns), an SPDX 2.3 document
+# package in DIR that PACKAGES names (shell patterns of names), an SPDX 2.3 document
 # in JSON, PACKAGE.spdx.json, made from what the notices were made from
 # (TABLE, written when rod was linked, and packaging/linked.cmake): rod,
 # and each component
@@ -10,6 +10,7 @@
 # documents.
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE}/packaging/linked.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 
 # The same time as the packages carry.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
@@ -43,7 +44,7 @@ string(REPLACE "|" ";" PACKAGES "${PACKAGES}")	# as make_release.cmake joined th
 set(documents "")
 set(packages "")
 foreach(pattern IN LISTS PACKAGES)
-  file(GLOB found RELATIVE ${DIR} ${DIR}/${pattern})
+  names_in(${DIR} ${pattern} found)
   list(APPEND packages ${found})
 endforeach()
 if(NOT packages)

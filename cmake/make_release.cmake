@@ -31,7 +31,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/package_steps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(ENV{LC_ALL} C)
 
-set(work ${OUT}/release)
+# Its own folder, which no target of the asking build writes to (the
+# Windows build strips rod.exe into release/).
+set(work ${OUT}/release-work)
 fresh_folder(${work})
 fresh_folder(${work}/home)
 rod_clean_room(${work}/home clean)
@@ -62,10 +64,32 @@ else()
   run("making the source package" COMMAND ${clean} ${CMAKE_COMMAND}
     -DSETTINGS=${SETTINGS} -DKIND=source -DOUT=${work}
     -P ${CMAKE_CURRENT_LIST_DIR}/package.cmake)
-  file(GLOB tarball ${work}/rod-*.tar.gz)
+  names_in(${work} "rod-*.tar.gz" tarball)
+  set(tarball ${work}/${tarball})
   file(MAKE_DIRECTORY ${work}/source)
-  run("unpacking ${tarball}" COMMAND tar -xzf ${tarball} -C ${work}/source)
-  file(GLOB source LIST_DIRECTORIES true ${work}/source/*)
+  run("unpacking ${tarball}" COMMAND ${clean} tar -xzf ${tarball} -C ${work}/source)
+  names_in(${work}/source "*" source)
+  set(source ${work}/source/${source})
+  # A link of the commit's leads to a file of the commit (LICENSES/ has
+  # one): one that leads out of it would build another tree's release.
+  run("looking for links" COMMAND find ${source} -type l OUTPUT_VARIABLE links)
+  string(REGEX REPLACE "\n$" "" links "${links}")
+  string(REPLACE "\n" ";" links "${links}")
+  file(REAL_PATH ${source} inside)
+  set(out_of_it "")
+  foreach(link IN LISTS links)
+    file(READ_SYMLINK ${link} target)
+    file(REAL_PATH ${link} leads_to)
+    string(FIND "${leads_to}" "${inside}/" at)
+    if(IS_ABSOLUTE "${target}" OR NOT at EQUAL 0)
+      string(REPLACE "${source}/" "" link "${link}")
+      string(APPEND out_of_it "${link} -> ${target}\n")
+    endif()
+  endforeach()
+  if(NOT out_of_it STREQUAL "")
+    message(FATAL_ERROR "release: refused: the commit holds links that lead "
+      "out of it, which a release would follow:\n${out_of_it}")
+  endif()
 endif()
 
 # 2.
@@ -77,13 +101,28 @@ if(NOT version STREQUAL ROD_VERSION)
   message(STATUS "release: the source is rod ${version}, and this build "
     "was configured as ${ROD_VERSION}: ${version} is what ships")
 endif()
-file(STRINGS ${source}/po/LINGUAS languages REGEX "^[^#]")
+rod_read_languages(${source}/po/LINGUAS languages)
 foreach(lang IN LISTS languages)
   file(STRINGS ${source}/po/${lang}.po id REGEX "^\"Project-Id-Version: ")
   if(NOT id STREQUAL "\"Project-Id-Version: rod ${version}\\n\"")
     message(FATAL_ERROR "release: refused: po/${lang}.po names ${id}, not "
       "rod ${version}: run the update-po target and commit what it changes")
   endif()
+  # Every message translated: msgfmt leaves a fuzzy or an empty one out of
+  # the catalogue without a word, and rod would speak English there.
+  foreach(kind only-fuzzy untranslated)
+    run("msgattrib" COMMAND ${clean} msgattrib --${kind} --no-obsolete
+      --no-location --no-wrap ${source}/po/${lang}.po OUTPUT_VARIABLE found)
+    string(REGEX MATCHALL "\nmsgid \"[^\n]+" found "\n${found}")
+    list(FILTER found EXCLUDE REGEX "^\nmsgid \"\"$")
+    if(found)
+      string(REPLACE "\nmsgid " "" found "${found}")
+      string(REPLACE ";" ", " found "${found}")
+      string(REPLACE "only-fuzzy" "fuzzy" kind "${kind}")
+      message(FATAL_ERROR "release: refused: po/${lang}.po has ${kind} "
+        "messages, which the catalogue would leave out: ${found}")
+    endif()
+  endforeach()
 endforeach()
 
 # 3.
@@ -145,19 +184,41 @@ if(NOT own STREQUAL "")
 endif()
 
 # 4.
-file(GLOB stale ${OUT}/rod_*.deb ${OUT}/rod-*.tar.gz ${OUT}/rod-*.zip
-  ${OUT}/*.spdx.json ${OUT}/SHA256SUMS-*)
-if(stale)
-  file(REMOVE ${stale})
-endif()
+foreach(pattern "rod_*.deb" "rod-*.tar.gz" "rod-*.zip" "*.spdx.json" "SHA256SUMS-*")
+  names_in(${OUT} ${pattern} stale)
+  foreach(name IN LISTS stale)
+    file(REMOVE ${OUT}/${name})
+  endforeach()
+endforeach()
 set(table ${work}/build/linked-components.cmake)
 run("the notices" COMMAND ${clean} ${CMAKE_COMMAND} --build ${work}/build
   --target notices OUTPUT_QUIET)
 include(${table})
-foreach(instrumented compiler-rt)
+# What only an instrumented build links: a sanitizer's runtime or
+# coverage's, statically (the link map's table) or as a library it needs.
+foreach(instrumented compiler-rt libasan libubsan libtsan liblsan libhwasan libgcov)
   if(instrumented IN_LIST ROD_LINKED_COMPONENTS)
     message(FATAL_ERROR "release: refused: rod links ${instrumented}, which "
       "only an instrumented build does")
+  endif()
+endforeach()
+function(needed_by settings out)
+  include(${settings})
+  foreach(program ${work}/build/bin/rod ${work}/build/rod.exe)
+    if(EXISTS ${program})
+      run("the libraries rod needs" COMMAND ${clean} ${ROD_OBJDUMP} -p ${program}
+        OUTPUT_VARIABLE dump)
+      string(REGEX MATCHALL "(NEEDED|DLL Name:) +[^\n]+" needed "${dump}")
+      set(${out} "${needed}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+needed_by(${release_settings} needed)
+foreach(library IN LISTS needed)
+  if(library MATCHES "(lib|clang_rt\\.)(asan|ubsan|tsan|lsan|hwasan|gcov)")
+    string(REGEX REPLACE "^(NEEDED|DLL Name:) +" "" library "${library}")
+    message(FATAL_ERROR "release: refused: rod needs ${library}, which only "
+      "an instrumented build does")
   endif()
 endforeach()
 if(ROD_PACKAGE_KIND STREQUAL "deb")

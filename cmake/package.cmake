@@ -19,6 +19,17 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} ${ROD_RELEASE_EPOCH})
 elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"$ENV{SOURCE_DATE_EPOCH}\", not a number of seconds")
+else()
+  # What a zip's DOS time holds, as the release dates are bound.
+  include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+  rod_date_as(1980-01-01 +%s first)
+  rod_date_as("2107-12-31 23:59:59" +%s last)
+  string(LENGTH "$ENV{SOURCE_DATE_EPOCH}" digits)
+  if(digits GREATER 10 OR "$ENV{SOURCE_DATE_EPOCH}" LESS first
+     OR "$ENV{SOURCE_DATE_EPOCH}" GREATER last)
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is $ENV{SOURCE_DATE_EPOCH}, outside "
+      "${first} to ${last} (1980 to 2107), the times a zip's entries can carry")
+  endif()
 endif()
 # A zip stores local times: in UTC, whoever builds it.
 set(ENV{TZ} UTC)
@@ -138,10 +149,10 @@ elseif(KIND STREQUAL "source")
   if(NOT EXISTS ${source}/.git)
     set(why "a source package is made by git archive from a git clone of rod, and ${ROD_SOURCE} is not one")
     if(UNLESS_NO_GIT)
-      file(GLOB stale ${OUT}/rod-*.tar.gz)
-      if(stale)
-        file(REMOVE ${stale})
-      endif()
+      names_in(${OUT} "rod-*.tar.gz" stale)
+      foreach(name IN LISTS stale)
+        file(REMOVE ${OUT}/${name})
+      endforeach()
       message(STATUS "no source package: ${why}")
       return()
     endif()
@@ -163,7 +174,9 @@ elseif(KIND STREQUAL "source")
   file(MAKE_DIRECTORY ${copy})
   rod_git(${copy} ${scratch} fresh)
   run("git init" COMMAND ${fresh} init -q --bare --template= OUTPUT_QUIET)
-  run("fetching ${commit}" COMMAND ${fresh} fetch -q --no-tags ${source} HEAD)
+  # The one commit, and no history: a shallow clone (what many CI systems
+  # make) gives it too.
+  run("fetching ${commit}" COMMAND ${fresh} fetch -q --no-tags --depth 1 ${source} HEAD)
   run("git rev-parse FETCH_HEAD" COMMAND ${fresh} rev-parse --verify FETCH_HEAD^{commit}
     OUTPUT_VARIABLE fetched)
   string(STRIP "${fetched}" fetched)
@@ -196,15 +209,34 @@ elseif(KIND STREQUAL "source")
     string(STRIP "${unpacked}" unpacked)
     run("git diff" COMMAND ${fresh} diff --name-status ${commit}^{tree} ${unpacked}
       OUTPUT_VARIABLE differ)
-    execute_process(COMMAND ${fresh} grep -n -e export- ${commit} -- "*.gitattributes"
+    # What made git archive write otherwise, as the commit holds it: a
+    # submodule (which it writes as an empty folder), or an attribute that
+    # leaves a file out or rewrites it.
+    set(causes "")
+    run("git ls-tree" COMMAND ${fresh} ls-tree -r ${commit} OUTPUT_VARIABLE tree)
+    string(REGEX MATCHALL "(^|\n)160000 commit [0-9a-f]+\t[^\n]+" submodules "${tree}")
+    foreach(submodule IN LISTS submodules)
+      string(REGEX REPLACE "^\n?160000 commit [0-9a-f]+\t" "" submodule "${submodule}")
+      string(APPEND causes "a submodule, ${submodule}, which git archive leaves empty\n")
+    endforeach()
+    execute_process(COMMAND ${fresh} grep -n -w
+      -e export-ignore -e export-subst -e eol -e text -e ident -e filter
+      -e working-tree-encoding ${commit} -- "*.gitattributes"
       OUTPUT_VARIABLE asked)
     string(REPLACE "${commit}:" "" asked "${asked}")
+    if(NOT asked STREQUAL "")
+      string(APPEND causes "the commit's .gitattributes, whose export-ignore "
+        "leaves a file out and whose export-subst, eol, text, ident or filter "
+        "rewrite one:\n${asked}")
+    endif()
+    if(causes STREQUAL "")
+      set(causes "nothing the commit holds; the git that ran it:\n")
+    endif()
     file(REMOVE ${tarball})
     message(FATAL_ERROR "git archive did not write the commit: the source "
       "package would lack (D), add (A) or change (M) these files:\n${differ}"
-      "The commit's .gitattributes ask it to (export-ignore leaves a file "
-      "out, export-subst rewrites it):\n${asked}"
-      "A source package holds the whole commit: take these attributes out")
+      "What made it so: ${causes}"
+      "A source package holds the whole commit: take these out")
   endif()
   file(REMOVE_RECURSE ${scratch})
 

@@ -35,6 +35,18 @@ function(fresh_folder dir)
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
 
+# The names in folder DIR (not below it) that the shell pattern PATTERN
+# matches, as a list: the folder is named to find as it is, so that a
+# path holding *, ? or [ is text, never a pattern, and what a release
+# removes is only ever its own folder's.
+function(names_in dir pattern out)
+  run("listing ${dir}" COMMAND find ${dir} -mindepth 1 -maxdepth 1
+    -name ${pattern} -printf "%f\\n" OUTPUT_VARIABLE found)
+  string(REGEX REPLACE "\n$" "" found "${found}")
+  string(REPLACE "\n" ";" found "${found}")
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # The entries of TREE (files and folders, relative), one a line, by find.
 function(entries tree out)
   run("listing ${tree}" COMMAND find . -mindepth 1 WORKING_DIRECTORY ${tree}

@@ -153,7 +153,8 @@ file(WRITE ${ROD_PACKAGE_SETTINGS}
   "set(ROD_CXX_COMPILER [==[${CMAKE_CXX_COMPILER}]==])\n"
   "set(ROD_BUILD_TYPE [==[${CMAKE_BUILD_TYPE}]==])\n"
   "set(ROD_FLAGS [==[${flags}]==])\n"
-  "set(ROD_IPO [==[${CMAKE_INTERPROCEDURAL_OPTIMIZATION}]==])\n")
+  "set(ROD_IPO [==[${CMAKE_INTERPROCEDURAL_OPTIMIZATION}]==])\n"
+  "set(ROD_OBJDUMP [==[${CMAKE_OBJDUMP}]==])\n")
 
 # One command for a release: the packages, each built from the source
 # package it ships beside (cmake/make_release.cmake), and beside them an

@@ -14,7 +14,9 @@
 # introduction fails, named by its number, as does a version given twice,
 # versions that do not fall from the top down, a date older than the one
 # below it and an entry with no items: a line that a looser reading passed
-# over would ship a release that the history does not describe.  Versions
+# over would ship a release that the history does not describe.  So does
+# a date outside 1980 to 2107, which a zip cannot carry, and a number of a
+# version past 65535, which rod.exe's version resource cannot.  Versions
 # are numbers alone (what project() takes, and what dpkg orders the same
 # way as CMake), so a pre-release such as 1.0.1~rc1 is refused.  NEWS is
 # read as text, by positions: nothing in it is taken for a list, an escape
@@ -44,10 +46,24 @@ function(rod_read_news news prefix)
       endif()
       set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
       set(date "${CMAKE_MATCH_4}")
+      # rod.exe's version resource holds each number in 16 bits, and no
+      # number past them reaches a comparison.
+      foreach(part ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+        string(LENGTH "${part}" digits)
+        if(digits GREATER 5 OR part GREATER 65535)
+          message(FATAL_ERROR "${at}: ${part} is past 65535, the largest "
+            "number of a version that Windows' version resource holds")
+        endif()
+      endforeach()
       execute_process(COMMAND env LC_ALL=C date -u -d "${date}" +%F
         OUTPUT_VARIABLE read OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
       if(NOT read STREQUAL date)
         message(FATAL_ERROR "${at}: ${date} is not a date")
+      endif()
+      # The packages' time stamps: a zip's DOS time holds 1980 to 2107.
+      if(date STRLESS "1980-01-01" OR date STRGREATER "2107-12-31")
+        message(FATAL_ERROR "${at}: ${date} is outside 1980-01-01 to "
+          "2107-12-31, the dates a zip's entries can carry")
       endif()
       if(count GREATER 0)
         if(text_${count} STREQUAL "")
@@ -97,6 +113,20 @@ function(rod_read_news news prefix)
     set(${prefix}_${i}_DATE "${date_${i}}" PARENT_SCOPE)
     set(${prefix}_${i}_TEXT "${text_${i}}" PARENT_SCOPE)
   endforeach()
+endfunction()
+
+# The languages that a LINGUAS file (po/LINGUAS) names, into out: each a
+# language as gettext names one (ru, pt_BR, sr@latin), never a path, which
+# would take a catalogue from outside the tree and put one there.
+function(rod_read_languages linguas out)
+  file(STRINGS ${linguas} languages REGEX "^[^#]")
+  foreach(lang IN LISTS languages)
+    if(NOT lang MATCHES "^[a-z][a-z][a-z]?(_[A-Z][A-Z])?(@[a-z]+)?$")
+      message(FATAL_ERROR "${linguas} names \"${lang}\", which is no "
+        "language code (ll, ll_CC or ll@variant)")
+    endif()
+  endforeach()
+  set(${out} "${languages}" PARENT_SCOPE)
 endfunction()
 
 # rod's copyright as a licence file (LICENSE) states it ("2026 the rod

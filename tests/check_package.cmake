@@ -18,7 +18,7 @@ execute_process(
           -DSETTINGS=${BUILD}/package-settings.cmake -DOUT=${WORK} -DFROM_TREE=ON
           -P ${SOURCE}/cmake/make_release.cmake
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-set(DEB_BUILD ${WORK}/release/build)
+set(DEB_BUILD ${WORK}/release-work/build)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "making the ${KIND} failed:\n${log}")
 endif()

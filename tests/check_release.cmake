@@ -24,6 +24,8 @@ else()
   list(APPEND args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 endif()
 run("configuring the developer's build" COMMAND ${CMAKE_COMMAND} ${args})
+# Built before its release, as a developer's build is.
+run("building the developer's build" COMMAND ${CMAKE_COMMAND} --build ${build})
 run("the release target" COMMAND ${CMAKE_COMMAND} --build ${build} --target release)
 set(release_said "${said}")
 string(REGEX REPLACE "[ \n]+" " " said "${said}")
@@ -34,7 +36,7 @@ endif()
 # each language and of the link, with those of the build type.
 set(word_flags "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
 set(i 0)
-foreach(cache ${build} ${build}/release/build)
+foreach(cache ${build} ${build}/release-work/build)
   file(STRINGS ${cache}/CMakeCache.txt entries REGEX "^CMAKE_[A-Z_]*FLAGS[A-Z_]*:")
   set(flags "")
   foreach(kind C_FLAGS CXX_FLAGS EXE_LINKER_FLAGS)
@@ -56,6 +58,11 @@ foreach(cache ${build} ${build}/release/build)
   math(EXPR i "${i} + 1")
 endforeach()
 run("sha256sum -c" COMMAND sha256sum -c SHA256SUMS-${PLATFORM} WORKING_DIRECTORY ${build})
+# The build the release was asked from is as it was: it builds, and it
+# installs what it built (the Windows build's stripped rod.exe among it).
+run("building again after the release" COMMAND ${CMAKE_COMMAND} --build ${build})
+run("installing after the release" COMMAND ${CMAKE_COMMAND} --install ${build}
+  --prefix ${WORK}/installed)
 # Every package of the platform, and its document, is among them.
 file(READ ${build}/SHA256SUMS-${PLATFORM} listed)
 string(REPLACE "." "\\." version "${VERSION}")
@@ -90,7 +97,7 @@ foreach(file IN LISTS published)
 endforeach()
 
 file(STRINGS ${build}/SHA256SUMS-${PLATFORM} sums REGEX "\\.spdx\\.json$")
-include(${build}/release/build/linked-components.cmake)
+include(${build}/release-work/build/linked-components.cmake)
 include(${SOURCE}/packaging/linked.cmake)
 if(NOT sums)
   message(FATAL_ERROR "no SPDX document among SHA256SUMS-${PLATFORM}")

@@ -48,8 +48,13 @@ function(require_reference tree)
   if(NOT sums STREQUAL reference)
     message(FATAL_ERROR "${ROW}: shipped\n${sums}not the commit's\n${reference}${words}")
   endif()
-  file(GLOB lying RELATIVE ${build} ${build}/rod_*.deb ${build}/rod-*.tar.gz
-    ${build}/*.spdx.json ${build}/SHA256SUMS-*)
+  # By find, which takes the folder as it is named (a row's path may hold
+  # a glob's *).
+  execute_process(COMMAND find ${build} -mindepth 1 -maxdepth 1
+    "(" -name "rod_*.deb" -o -name "rod-*.tar.gz" -o -name "*.spdx.json"
+      -o -name "SHA256SUMS-*" ")" -printf "%f\\n" OUTPUT_VARIABLE lying)
+  string(REGEX REPLACE "\n$" "" lying "${lying}")
+  string(REPLACE "\n" ";" lying "${lying}")
   foreach(file IN LISTS lying)
     if(NOT file STREQUAL "SHA256SUMS-linux" AND NOT sums MATCHES "  ${file}\n")
       message(FATAL_ERROR "${ROW}: ${file} lies beside the release, in no sums")
@@ -90,6 +95,8 @@ endif()
 
 file(REMOVE_RECURSE ${dir})
 set(tree ${dir}/rod)
+file(WRITE ${dir}/read-news.cmake
+  "include(\"${SOURCE}/cmake/release.cmake\")\nrod_read_news(\"\${NEWS}\" news)\n")
 if(NOT ROW STREQUAL "semicolon_in_the_path" AND NOT ROW STREQUAL "unpacked_inside_another_repository")
   run("git clone" COMMAND ${git} clone -q ${origin} ${tree})
 endif()
@@ -237,6 +244,107 @@ elseif(ROW STREQUAL "unpacked_inside_another_repository")
   configure(${tree})
   release(${tree})
   require_reference(${tree} without-source-package)
+
+elseif(ROW STREQUAL "a_path_like_a_pattern")
+  # A build folder whose path a glob would read as a pattern, beside
+  # folders that it would match, each with packages of its own: the
+  # release removes only what lies in its own folder.
+  file(REMOVE_RECURSE ${tree})
+  set(tree "${dir}/w*")
+  run("git clone" COMMAND ${git} clone -q ${origin} ${tree})
+  foreach(other wA wB)
+    file(MAKE_DIRECTORY ${dir}/${other}/build)
+    foreach(file rod_0.9_amd64.deb rod-0.9.tar.gz SHA256SUMS-linux x.spdx.json)
+      file(WRITE ${dir}/${other}/build/${file} "another's\n")
+    endforeach()
+  endforeach()
+  configure(${tree})
+  release(${tree})
+  require_reference(${tree})
+  foreach(other wA wB)
+    foreach(file rod_0.9_amd64.deb rod-0.9.tar.gz SHA256SUMS-linux x.spdx.json)
+      if(NOT EXISTS ${dir}/${other}/build/${file})
+        message(FATAL_ERROR "${ROW}: the release removed ${other}/build/${file}")
+      endif()
+    endforeach()
+  endforeach()
+
+elseif(ROW STREQUAL "a_link_out_of_the_tree")
+  file(WRITE ${dir}/formula.cpp "#error the file outside the tree was built\n")
+  file(REMOVE ${tree}/src/formula.cpp)
+  file(CREATE_LINK ${dir}/formula.cpp ${tree}/src/formula.cpp SYMBOLIC)
+  run("git commit" COMMAND ${git} -C ${tree} commit -q -a -m "a link out")
+  configure(${tree})
+  release(${tree})
+  require_refusal("the commit holds links that lead out of it, which a release would follow: src/formula\\.cpp -> /")
+
+elseif(ROW STREQUAL "a_language_that_is_a_path")
+  file(APPEND ${tree}/po/LINGUAS "../../outside\n")
+  run("git commit" COMMAND ${git} -C ${tree} commit -q -a -m "a path for a language")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${tree}/build -G ${GENERATOR}
+    RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  require_refusal("LINGUAS names \"\\.\\./\\.\\./outside\", which is no language code")
+
+elseif(ROW STREQUAL "dates_and_versions_no_package_carries")
+  # Refused where NEWS is read, at configure, naming the line.
+  foreach(heading "* rod 1.0.1 (2200-01-01)" "* rod 1.0.1 (1975-06-01)"
+                  "* rod 1.0.70000 (2027-01-05)" "* rod 1.0.99999999999999999999 (2027-01-05)")
+    file(READ ${tree}/NEWS news)
+    string(REPLACE "\n* rod " "\n${heading}\n\n  * Too far.\n\n* rod " news "${news}")
+    file(WRITE ${dir}/NEWS "${news}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DNEWS=${dir}/NEWS
+      -P ${dir}/read-news.cmake RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    string(REGEX REPLACE "[ \n]+" " " said "${said}")
+    if(heading MATCHES "\\(2200|\\(1975")
+      require_refusal("outside 1980-01-01 to 2107-12-31")
+    else()
+      require_refusal("past 65535")
+    endif()
+  endforeach()
+  # And a time for the packages that a zip cannot carry.
+  configure(${tree})
+  release(${tree} ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=99999999999)
+  require_refusal("SOURCE_DATE_EPOCH is 99999999999, outside")
+
+elseif(ROW STREQUAL "a_shallow_clone")
+  file(REMOVE_RECURSE ${tree})
+  run("git clone --depth 1" COMMAND ${git} clone -q --depth 1 file://${origin} ${tree})
+  configure(${tree})
+  release(${tree})
+  require_reference(${tree})
+
+elseif(ROW STREQUAL "line_ends_rewritten_by_an_attribute")
+  file(WRITE ${tree}/.gitattributes "* text eol=crlf\n")
+  run("git add" COMMAND ${git} -C ${tree} add .gitattributes)
+  run("git commit" COMMAND ${git} -C ${tree} commit -q -a -m "eol")
+  configure(${tree})
+  release(${tree})
+  require_refusal("would lack \\(D\\), add \\(A\\) or change \\(M\\) these files: .*M NEWS .*What made it so: the commit's \\.gitattributes.*\\.gitattributes:1:\\* text eol=crlf")
+
+elseif(ROW STREQUAL "a_fuzzy_catalogue")
+  file(READ ${tree}/po/ru.po po)
+  string(REGEX REPLACE "\n\n(#[^\n]*\n)*msgid \"read error\"" "\n\n#, fuzzy\nmsgid \"read error\"" po "${po}")
+  file(WRITE ${tree}/po/ru.po "${po}")
+  run("git commit" COMMAND ${git} -C ${tree} commit -q -a -m "fuzzy")
+  configure(${tree})
+  release(${tree})
+  require_refusal("po/ru\\.po has fuzzy messages, which the catalogue would leave out: \"read error\"")
+
+elseif(ROW STREQUAL "tar_options_in_the_environment")
+  configure(${tree})
+  release(${tree} ${CMAKE_COMMAND} -E env "TAR_OPTIONS=--exclude=*.po" GZIP=-1 XZ_OPT=-0)
+  require_reference(${tree})
+
+elseif(ROW STREQUAL "a_gcc_instrumenting_toolchain")
+  # GCC links its sanitizers' runtime as a shared library.
+  file(WRITE ${tree}/build/ubsan.cmake "set(CMAKE_C_COMPILER ${C_COMPILER})\n"
+    "set(CMAKE_CXX_COMPILER ${CXX_COMPILER})\n"
+    "set(CMAKE_CXX_FLAGS_INIT -fsanitize=undefined)\n"
+    "set(CMAKE_EXE_LINKER_FLAGS_INIT -fsanitize=undefined)\n")
+  configure(${tree} -DCMAKE_TOOLCHAIN_FILE=${tree}/build/ubsan.cmake -DROD_STATIC_RUNTIME=OFF)
+  release(${tree})
+  require_refusal("rod needs libubsan\\.so\\.[0-9]+, which only an instrumented build does")
 
 elseif(ROW STREQUAL "semicolon_in_the_path")
   # Called directly: a function's arguments would split the path.
