@@ -8,10 +8,14 @@
 #     or a file that git does not ignore is not tracked (they are named),
 #     and refused with git's own words where git cannot read the clone;
 #     the source package is made of the commit (cmake/package.cmake) and
-#     unpacked into a fresh folder.  A tree without .git (an unpacked
-#     source package) is itself the source, and no source package is made
-#     of it.  FROM_TREE makes any tree so, for the tests of a tree being
-#     worked on.
+#     unpacked into a fresh folder, in the clean room.  What runs of the
+#     work tree is only what makes the source package, each script
+#     compared with the commit's by content.  A tree without .git (an
+#     unpacked source package) is itself the source, and no source
+#     package is made of it.  FROM_TREE makes any tree so, for the tests
+#     of a tree being worked on.  Everything after is the source's own
+#     make_release.cmake, run in the clean room as SECOND_STAGE (the
+#     source's folder), with TARBALL the source package.
 #  2. The version, the date and the history are read from that source's
 #     NEWS, and its catalogues (po/LINGUAS) must name that version.
 #  3. A fresh build of that source in the release configuration, in a
@@ -34,62 +38,90 @@ set(ENV{LC_ALL} C)
 # Its own folder, which no target of the asking build writes to (the
 # Windows build strips rod.exe into release/).
 set(work ${OUT}/release-work)
-fresh_folder(${work})
-fresh_folder(${work}/home)
-rod_clean_room(${work}/home clean)
-
-# 1.
-set(tarball "")
-set(source ${ROD_SOURCE})
-if(FROM_TREE OR NOT EXISTS ${ROD_SOURCE}/.git)
-  message(STATUS "release: ${ROD_SOURCE} is not a git clone, so the tree is the source, and no source package is made")
+if(SECOND_STAGE)
+  set(source ${SECOND_STAGE})
+  set(tarball "${TARBALL}")
+  rod_clean_room(${work}/home clean)
 else()
-  rod_clone_git(${ROD_SOURCE} ${work}/home git)
-  run("git status" COMMAND ${git} status --porcelain=v1 --untracked-files=all
-    OUTPUT_VARIABLE changed)
-  if(NOT changed STREQUAL "")
-    message(FATAL_ERROR "release: refused: a release is the commit checked out, "
-      "and these files differ from it (commit them, or put them away):\n${changed}")
-  endif()
-  # Files that git status does not compare: their edits, if any, are not
-  # in the release, which reads only the commit.
-  run("git ls-files" COMMAND ${git} ls-files -v COMMAND sed -n "s/^[a-zS] //p"
-    OUTPUT_VARIABLE hidden)
-  if(NOT hidden STREQUAL "")
-    string(REPLACE "\n" " " hidden "${hidden}")
-    message(STATUS "release: git status does not compare ${hidden}"
-      "(update-index --assume-unchanged or --skip-worktree): what the work "
-      "tree holds there is not released, the commit is")
-  endif()
-  run("making the source package" COMMAND ${clean} ${CMAKE_COMMAND}
-    -DSETTINGS=${SETTINGS} -DKIND=source -DOUT=${work}
-    -P ${CMAKE_CURRENT_LIST_DIR}/package.cmake)
-  names_in(${work} "rod-*.tar.gz" tarball)
-  set(tarball ${work}/${tarball})
-  file(MAKE_DIRECTORY ${work}/source)
-  run("unpacking ${tarball}" COMMAND ${clean} tar -xzf ${tarball} -C ${work}/source)
-  names_in(${work}/source "*" source)
-  set(source ${work}/source/${source})
-  # A link of the commit's leads to a file of the commit (LICENSES/ has
-  # one): one that leads out of it would build another tree's release.
-  run("looking for links" COMMAND find ${source} -type l OUTPUT_VARIABLE links)
-  string(REGEX REPLACE "\n$" "" links "${links}")
-  string(REPLACE "\n" ";" links "${links}")
-  file(REAL_PATH ${source} inside)
-  set(out_of_it "")
-  foreach(link IN LISTS links)
-    file(READ_SYMLINK ${link} target)
-    file(REAL_PATH ${link} leads_to)
-    string(FIND "${leads_to}" "${inside}/" at)
-    if(IS_ABSOLUTE "${target}" OR NOT at EQUAL 0)
-      string(REPLACE "${source}/" "" link "${link}")
-      string(APPEND out_of_it "${link} -> ${target}\n")
+  fresh_folder(${work})
+  fresh_folder(${work}/home)
+  rod_clean_room(${work}/home clean)
+
+  # 1.
+  set(tarball "")
+  set(source ${ROD_SOURCE})
+  if(FROM_TREE OR NOT EXISTS ${ROD_SOURCE}/.git)
+    message(STATUS "release: ${ROD_SOURCE} is not a git clone, so the tree is the source, and no source package is made")
+  else()
+    rod_clone_git(${ROD_SOURCE} ${work}/home git)
+    run("git status" COMMAND ${git} status --porcelain=v1 --untracked-files=all
+      OUTPUT_VARIABLE changed)
+    if(NOT changed STREQUAL "")
+      message(FATAL_ERROR "release: refused: a release is the commit checked out, "
+        "and these files differ from it (commit them, or put them away):\n${changed}")
     endif()
-  endforeach()
-  if(NOT out_of_it STREQUAL "")
-    message(FATAL_ERROR "release: refused: the commit holds links that lead "
-      "out of it, which a release would follow:\n${out_of_it}")
+    # Files that git status does not compare: their edits, if any, are not
+    # in the release, which reads only the commit.
+    run("git ls-files" COMMAND ${git} ls-files -v COMMAND sed -n "s/^[a-zS] //p"
+      OUTPUT_VARIABLE hidden)
+    if(NOT hidden STREQUAL "")
+      string(REPLACE "\n" " " hidden "${hidden}")
+      message(STATUS "release: git status does not compare ${hidden}"
+        "(update-index --assume-unchanged or --skip-worktree): what the work "
+        "tree holds there is not released, the commit is")
+    endif()
+    # What runs from the work tree is only what makes the source package,
+    # and only as the commit holds it: compared by content, which neither an
+    # index flag nor a stale stat cache can hide.
+    foreach(script cmake/make_release.cmake cmake/package_steps.cmake
+                   cmake/release.cmake cmake/package.cmake)
+      run("git hash-object" COMMAND ${git} hash-object --path=${script}
+        ${ROD_SOURCE}/${script} OUTPUT_VARIABLE here)
+      run("git rev-parse" COMMAND ${git} rev-parse --verify HEAD:${script}
+        OUTPUT_VARIABLE committed)
+      if(NOT here STREQUAL committed)
+        message(FATAL_ERROR "release: refused: the work tree's ${script}, "
+          "which makes the source package, is not the commit's, though git "
+          "status may not show it (an index flag or a stat cache can hide an "
+          "edit): put it back with git checkout -- ${script}, or commit it")
+      endif()
+    endforeach()
+    run("making the source package" COMMAND ${clean} ${CMAKE_COMMAND}
+      -DSETTINGS=${SETTINGS} -DKIND=source -DOUT=${work}
+      -P ${CMAKE_CURRENT_LIST_DIR}/package.cmake)
+    names_in(${work} "rod-*.tar.gz" tarball)
+    set(tarball ${work}/${tarball})
+    file(MAKE_DIRECTORY ${work}/source)
+    run("unpacking ${tarball}" COMMAND ${clean} tar -xzf ${tarball} -C ${work}/source)
+    names_in(${work}/source "*" source)
+    set(source ${work}/source/${source})
+    # A link of the commit's leads to a file of the commit (LICENSES/ has
+    # one): one that leads out of it would build another tree's release.
+    run("looking for links" COMMAND find ${source} -type l OUTPUT_VARIABLE links)
+    string(REGEX REPLACE "\n$" "" links "${links}")
+    string(REPLACE "\n" ";" links "${links}")
+    file(REAL_PATH ${source} inside)
+    set(out_of_it "")
+    foreach(link IN LISTS links)
+      file(READ_SYMLINK ${link} target)
+      file(REAL_PATH ${link} leads_to)
+      string(FIND "${leads_to}" "${inside}/" at)
+      if(IS_ABSOLUTE "${target}" OR NOT at EQUAL 0)
+        string(REPLACE "${source}/" "" link "${link}")
+        string(APPEND out_of_it "${link} -> ${target}\n")
+      endif()
+    endforeach()
+    if(NOT out_of_it STREQUAL "")
+      message(FATAL_ERROR "release: refused: the commit holds links that lead "
+        "out of it, which a release would follow:\n${out_of_it}")
+    endif()
   endif()
+  # The rest is the source's own: its scripts, in the clean room, read only
+  # what it holds.
+  run("the release of ${source}" COMMAND ${clean} ${CMAKE_COMMAND}
+    -DSETTINGS=${SETTINGS} -DOUT=${OUT} -DSECOND_STAGE=${source}
+    -DTARBALL=${tarball} -P ${source}/cmake/make_release.cmake)
+  return()
 endif()
 
 # 2.

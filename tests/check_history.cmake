@@ -92,6 +92,14 @@ set(rows
   ":3: .*2027-02-30 is not a date"
   "* rod 1.0.1 (2027-01-05)\n\n${first}"
   ":3: the entry for 1\\.0\\.1 has no items"
+  "${first}\n* rod 0.9.0 (2026-12-01)\n"
+  ":7: the entry for 0\\.9\\.0 has no items"
+  "* rod 01.2.3 (2027-01-05)\n\n  * A leading zero.\n\n${first}"
+  ":3: \"\\* rod 01\\.2\\.3 \\(2027-01-05\\)\" is not a heading"
+  "* rod 1.0.1 (2200-01-01)\n\n  * After 2107.\n\n${first}"
+  ":3: .*2200-01-01 is outside 1980-01-01 to 2107-12-31"
+  "* rod 1.0.70000 (2027-01-05)\n\n  * Past 16 bits.\n\n${first}"
+  ":3: .*70000 is past 65535"
   "\n" " has no entry")
 file(WRITE ${WORK}/read-news.cmake
   "include(\"${SOURCE}/cmake/release.cmake\")\nrod_read_news(\"\${NEWS}\" news)\n")
@@ -116,4 +124,13 @@ endforeach()
 rod_copyright(${LICENSE_YEARS} copyright)
 if(NOT copyright STREQUAL "2024-2025, 2027 Somebody Else")
   message(FATAL_ERROR "the copyright of ${LICENSE_YEARS} read as \"${copyright}\"")
+endif()
+
+# And what the strict reading still takes, as dpkg does: a blank line that
+# holds a tab, and a last item with no line end, which stays an item.
+file(WRITE ${WORK}/NEWS-loose-ends
+  "rod: a history.\n\n* rod 1.0.1 (2027-01-05)\n\n  * One.\n\t\n  * Last, with no line end.")
+rod_read_news(${WORK}/NEWS-loose-ends loose)
+if(NOT loose_1_TEXT STREQUAL "  * One.\n  * Last, with no line end.\n")
+  message(FATAL_ERROR "${WORK}/NEWS-loose-ends read as \"${loose_1_TEXT}\"")
 endif()

@@ -33,6 +33,17 @@ foreach(file IN LISTS installed)
 endforeach()
 
 file(WRITE ${WORK}/sample "${ROD_ANSWER}\n${BEND_ANSWER}\n")
+# Each page in its language's folder: the English one where man looks by
+# default, the Russian one where a Russian locale looks.
+foreach(row "share/man/man1/rod.1.gz;NAME" "share/man/ru/man1/rod.1.gz;ИМЯ")
+  list(POP_FRONT row page heading)
+  if(EXISTS ${root}/${page})
+    execute_process(COMMAND gzip -dc ${root}/${page} OUTPUT_VARIABLE text)
+    if(NOT text MATCHES "\n\\.SH \"${heading}\"\n")
+      message(FATAL_ERROR "${page} is not the page with the heading ${heading}")
+    endif()
+  endif()
+endforeach()
 execute_process(COMMAND ${root}/bin/rod
   INPUT_FILE ${WORK}/sample
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)

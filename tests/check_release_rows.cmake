@@ -245,6 +245,48 @@ elseif(ROW STREQUAL "unpacked_inside_another_repository")
   release(${tree})
   require_reference(${tree} without-source-package)
 
+elseif(ROW STREQUAL "a_hidden_edit_of_a_later_script")
+  # A script of the work tree's that runs after the source package is
+  # made, edited where git status cannot see it: it is not run at all,
+  # since the rest of the release is the source package's own.
+  file(APPEND ${tree}/cmake/bom.cmake "file(WRITE \${DIR}/EXTRA \"not the commit's\\n\")\n")
+  run("update-index" COMMAND ${git} -C ${tree} update-index --assume-unchanged cmake/bom.cmake)
+  configure(${tree})
+  release(${tree})
+  require_reference(${tree})
+  if(EXISTS ${tree}/build/EXTRA)
+    message(FATAL_ERROR "${ROW}: the work tree's cmake/bom.cmake ran")
+  endif()
+
+elseif(ROW STREQUAL "a_hidden_edit_of_the_source_packages_script")
+  # One that makes the source package: refused, by its content.
+  file(APPEND ${tree}/cmake/package.cmake "# not the commit's\n")
+  run("update-index" COMMAND ${git} -C ${tree} update-index --assume-unchanged cmake/package.cmake)
+  configure(${tree})
+  release(${tree})
+  require_refusal("the work tree's cmake/package\\.cmake, which makes the source package, is not the commit's")
+
+elseif(ROW STREQUAL "an_edit_the_stat_cache_hides")
+  # The same size and times, the index written after them (so that git
+  # has no reason to look again), and git told not to trust the inode's
+  # change time: git status sees nothing.
+  run("git config" COMMAND ${git} -C ${tree} config core.trustctime false)
+  run("touch" COMMAND touch -d 2020-01-01 ${tree}/cmake/package.cmake)
+  file(COPY_FILE ${tree}/cmake/package.cmake ${dir}/package.cmake.times)
+  run("touch" COMMAND touch -d 2020-01-01 ${dir}/package.cmake.times)
+  execute_process(COMMAND ${git} -C ${tree} update-index --refresh OUTPUT_QUIET)
+  file(READ ${tree}/cmake/package.cmake script)
+  string(REPLACE "-Zxz" "-z0 " script "${script}")
+  file(WRITE ${tree}/cmake/package.cmake "${script}")
+  run("touch" COMMAND touch -r ${dir}/package.cmake.times ${tree}/cmake/package.cmake)
+  execute_process(COMMAND ${git} -C ${tree} status --porcelain OUTPUT_VARIABLE seen)
+  if(NOT seen STREQUAL "")
+    message(FATAL_ERROR "${ROW}: git status saw the edit: ${seen}")
+  endif()
+  configure(${tree})
+  release(${tree})
+  require_refusal("the work tree's cmake/package\\.cmake, which makes the source package, is not the commit's")
+
 elseif(ROW STREQUAL "a_path_like_a_pattern")
   # A build folder whose path a glob would read as a pattern, beside
   # folders that it would match, each with packages of its own: the
