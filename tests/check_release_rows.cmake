@@ -258,6 +258,16 @@ elseif(ROW STREQUAL "a_hidden_edit_of_a_later_script")
     message(FATAL_ERROR "${ROW}: the work tree's cmake/bom.cmake ran")
   endif()
 
+elseif(ROW STREQUAL "a_hidden_edit_of_the_languages")
+  # The work tree's po/LINGUAS names a language the commit has no
+  # catalogue of, hidden from git status: the release reads the source
+  # package's, and ships the commit's set.
+  file(APPEND ${tree}/po/LINGUAS "uk\n")
+  run("update-index" COMMAND ${git} -C ${tree} update-index --assume-unchanged po/LINGUAS)
+  configure(${tree} -DROD_NLS=OFF)
+  release(${tree})
+  require_reference(${tree})
+
 elseif(ROW STREQUAL "a_hidden_edit_of_the_source_packages_script")
   # One that makes the source package: refused, by its content.
   file(APPEND ${tree}/cmake/package.cmake "# not the commit's\n")
