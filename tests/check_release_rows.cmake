@@ -297,6 +297,23 @@ elseif(ROW STREQUAL "an_edit_the_stat_cache_hides")
   release(${tree})
   require_refusal("the work tree's cmake/package\\.cmake, which makes the source package, is not the commit's")
 
+elseif(ROW STREQUAL "an_fsmonitor_that_says_nothing_changed")
+  # The clone's file system monitor answers that nothing changed, which
+  # git status believes: the release asks the files themselves.
+  file(WRITE ${dir}/fsmonitor "#!/bin/sh\nprintf 'token\\0'\n")
+  file(CHMOD ${dir}/fsmonitor PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  run("git config" COMMAND ${git} -C ${tree} config core.fsmonitor ${dir}/fsmonitor)
+  run("update-index" COMMAND ${git} -C ${tree} update-index --fsmonitor)
+  run("git status" COMMAND ${git} -C ${tree} status --porcelain)
+  file(APPEND ${tree}/src/formula.cpp "// not committed\n")
+  execute_process(COMMAND ${git} -C ${tree} status --porcelain OUTPUT_VARIABLE seen)
+  if(NOT seen STREQUAL "")
+    message(FATAL_ERROR "${ROW}: git status saw the edit: ${seen}")
+  endif()
+  configure(${tree})
+  release(${tree})
+  require_refusal("these files differ from it \\(commit them, or put them away\\): M src/formula\\.cpp")
+
 elseif(ROW STREQUAL "a_path_like_a_pattern")
   # A build folder whose path a glob would read as a pattern, beside
   # folders that it would match, each with packages of its own: the

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The source package is the commit checked out, made by git archive: in a
-# small repository of its own, with names that a file list could lose (a
-# semicolon, Cyrillic) and a work tree that differs from the commit (an
+# small repository of its own, at a path with a quote, with names that a
+# file list could lose (a semicolon, Cyrillic) and a work tree that differs from the commit (an
 # edit, a file deleted, one never added), every committed file goes in
 # with its committed bytes, nothing else does, and the edit is named.
 # Then that package unpacked under a build/ folder (as a distribution's
@@ -9,7 +9,8 @@
 # release says so, the package step alone fails.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
-set(repo ${WORK}/build/clone)
+# A quote in its path, which git's own configuration must quote.
+set(repo "${WORK}/build/a\"clone")
 file(MAKE_DIRECTORY ${repo}/sub)
 file(WRITE ${repo}/NEWS "A history.\n\n* rod 1.0.0 (2026-12-22)\n\n  * First.\n")
 file(WRITE ${repo}/kept.txt "committed\n")
