@@ -39,7 +39,11 @@ endforeach()
 # export (tests/fixtures/xp-imports.txt, which says how each is known).
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/fixtures/xp-imports.txt allowed
   REGEX "^[^#]")
-string(REGEX MATCHALL "\n\tDLL Name: [^\n]+\n\tvma:[^\n]*(\n\t[0-9a-f]+\t +[0-9]+  [^\n]+)*"
+# objdump lists each function below its DLL and a heading line: as
+# "\tVMA\t  HINT  NAME" (binutils 2.40, Debian 12's), or as
+# "\tVMA  <none>  HINT  NAME" (2.44, Debian 13's), the hint in hex.
+set(function_line "\n\t[0-9a-f]+[\t ]+(<none> +)?[0-9a-f]+  [^\n]+")
+string(REGEX MATCHALL "\n\tDLL Name: [^\n]+\n\tvma:[^\n]*(${function_line})*"
   tables "${dump}")
 if(NOT tables)
   message(FATAL_ERROR "${PROGRAM}: no import table found")
@@ -49,9 +53,9 @@ set(count 0)
 foreach(table IN LISTS tables)
   string(REGEX MATCH "DLL Name: ([^\n]+)" line "${table}")
   string(TOLOWER "${CMAKE_MATCH_1}" dll)
-  string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+  [^\n]+" functions "${table}")
+  string(REGEX MATCHALL "${function_line}" functions "${table}")
   foreach(function IN LISTS functions)
-    string(REGEX REPLACE "^\n\t[0-9a-f]+\t +[0-9]+  " "" function "${function}")
+    string(REGEX REPLACE "^\n\t[0-9a-f]+[\t ]+(<none> +)?[0-9a-f]+  " "" function "${function}")
     if(NOT "${dll} ${function}" IN_LIST allowed)
       list(APPEND unknown "${dll} ${function}")
     endif()
