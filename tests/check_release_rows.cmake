@@ -302,7 +302,9 @@ elseif(ROW STREQUAL "an_fsmonitor_that_says_nothing_changed")
   # git status believes: the release asks the files themselves.
   file(WRITE ${dir}/fsmonitor "#!/bin/sh\nprintf 'token\\0'\n")
   file(CHMOD ${dir}/fsmonitor PERMISSIONS OWNER_READ OWNER_EXECUTE)
-  run("git config" COMMAND ${git} -C ${tree} config core.fsmonitor ${dir}/fsmonitor)
+  # git runs the hook through the shell, which would split a path with a
+  # space.
+  run("git config" COMMAND ${git} -C ${tree} config core.fsmonitor "'${dir}/fsmonitor'")
   run("update-index" COMMAND ${git} -C ${tree} update-index --fsmonitor)
   run("git status" COMMAND ${git} -C ${tree} status --porcelain)
   file(APPEND ${tree}/src/formula.cpp "// not committed\n")
