@@ -212,54 +212,43 @@ TEST_F(AsAJob, SigcontFromAnotherAsksNothingOfItsOwn)
 }
 
 // A stop that rod cannot catch (SIGSTOP, a cgroup freezer) at the wait:
-// the shell takes the terminal and, as bash does, gives it back after fg in
-// its own line mode with echo.  rod sees only the SIGCONT, and must take
-// its key mode again and show the wait text again: one key, unechoed, ends
-// the wait, not a line ended by Enter.
+// the shell takes the terminal, and after fg either gives it back in its
+// own line mode with echo, as bash does, or leaves it as rod had it, as
+// dash and busybox sh do, where the person changed it meanwhile (`stty
+// -ixon`).  rod sees only the SIGCONT, and must take its key mode again
+// and show the wait text again: one key, unechoed, ends the wait, not a
+// line ended by Enter.  What it gives back then is the person's line mode
+// and echo, with their change kept: never rod's own key mode.
 TEST_F(AsAJob, StopItCannotCatchAtTheWaitTakesTheKeyModeAgainAfterFg)
 {
-	answer();
-	ASSERT_TRUE(in_key_mode());
-	kill(rod_, SIGSTOP);
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return process_state(rod_) == 'T'; }));
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return tcgetpgrp(master_) == pid_; }))
-	    << "the shell took the terminal back";
-	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &before_), 0);	// the shell's modes
-	drain();
-	tell_shell('f');
-	EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait text again";
-	EXPECT_TRUE(in_key_mode()) << "key mode taken again";
-	EXPECT_TRUE(waiting());
-	expect_a_key_ends_it();
-	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
-}
-
-// The same stop where the shell, as dash and busybox sh do, gives back no
-// modes of its own: the terminal stays in rod's key mode while stopped,
-// and the person changes it there (`stty -ixon`).  After fg and the key,
-// the terminal has the person's line mode and echo again, with that
-// change kept: never rod's key mode.
-TEST_F(AsAJob, StopItCannotCatchGivesBackThePersonsModesWithTheirChange)
-{
-	answer();
-	ASSERT_TRUE(in_key_mode());
-	kill(rod_, SIGSTOP);
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return process_state(rod_) == 'T'; }));
-	ASSERT_TRUE(within(std::chrono::seconds(5),
-	    [&] { return tcgetpgrp(master_) == pid_; }));
-	struct termios changed;
-	ASSERT_EQ(tcgetattr(terminal_, &changed), 0);
-	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
-	ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &changed), 0);
-	drain();
-	tell_shell('f');
-	EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait text again";
-	before_.c_iflag &= ~static_cast<tcflag_t>(IXON);
-	expect_a_key_ends_it();
-	rod_ = -1;
+	for (bool shell_gives_its_modes : { true, false }) {
+		SCOPED_TRACE(shell_gives_its_modes ? "as bash does" : "as dash does");
+		answer();
+		ASSERT_TRUE(in_key_mode());
+		kill(rod_, SIGSTOP);
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return process_state(rod_) == 'T'; }));
+		ASSERT_TRUE(within(std::chrono::seconds(5),
+		    [&] { return tcgetpgrp(master_) == pid_; }))
+		    << "the shell took the terminal back";
+		struct termios changed = before_;	// the shell's modes
+		if (!shell_gives_its_modes) {
+			ASSERT_EQ(tcgetattr(terminal_, &changed), 0);
+			changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+		}
+		ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &changed), 0);
+		drain();
+		tell_shell('f');
+		EXPECT_EQ(read_until(pause_utf8), result_and_pause) << "the wait text again";
+		EXPECT_TRUE(in_key_mode()) << "key mode taken again";
+		EXPECT_TRUE(waiting());
+		if (!shell_gives_its_modes)
+			before_.c_iflag &= ~static_cast<tcflag_t>(IXON);
+		expect_a_key_ends_it();
+		EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
+		rod_ = -1;
+		restart();
+	}
 }
 
 // A Ctrl-Z while the wait takes a key and what comes with it (a paste,

@@ -455,85 +455,62 @@ TEST_F(OnTerminal, NotItsControllingTerminalStillGetsTheKeyWait)
 	EXPECT_EQ(seen_, "\r\n") << "the key is not echoed";
 }
 
-// Standard input and standard output on two terminals, neither rod's
-// controlling one (`setsid rod </dev/pts/A >/dev/pts/B`): rod reads the
-// answers where they are typed, on standard input's.
-TEST(OnTwoTerminals, AnswersAreReadFromStandardInputs)
+// Standard input and output on terminals other than the one that /dev/tty
+// opens: rod reads the answers where they are typed, on standard input's.
+//  - Both on terminal B, typed on A, rod's controlling terminal
+//    (`rod </dev/pts/B >/dev/pts/B`): /dev/tty is A.
+//  - Input on A, output on B, neither the controlling one
+//    (`setsid rod </dev/pts/A >/dev/pts/B`): rod reads A by /proc.
+TEST(OnOtherTerminals, AnswersAreReadFromStandardInputs)
 {
-	int master_in, slave_in, master_out, slave_out;
-	ASSERT_EQ(openpty(&master_in, &slave_in, nullptr, nullptr, nullptr), 0);
-	ASSERT_EQ(openpty(&master_out, &slave_out, nullptr, nullptr, nullptr), 0);
-	const pid_t pid = fork();
-	ASSERT_GE(pid, 0);
-	if (pid == 0) {
-		default_signals();
-		setsid();
-		dup2(slave_in, 0);
-		dup2(slave_out, 1);
-		dup2(slave_out, 2);
-		for (int fd : { master_in, slave_in, master_out, slave_out })
+	const struct {
+		const char *what;
+		bool a_controls;
+		int input;	// 0 for A, 1 for B
+	} rows[] = {
+		{ "both on B, A controlling", true, 1 },
+		{ "input on A, output on B, neither controlling", false, 0 },
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		int master[2], slave[2];
+		for (int t : { 0, 1 })
+			ASSERT_EQ(openpty(&master[t], &slave[t], nullptr, nullptr, nullptr), 0);
+		const pid_t pid = fork();
+		ASSERT_GE(pid, 0);
+		if (pid == 0) {
+			default_signals();
+			setsid();
+			if (row.a_controls)
+				ioctl(slave[0], TIOCSCTTY, 0);
+			dup2(slave[row.input], 0);
+			dup2(slave[1], 1);
+			dup2(slave[1], 2);
+			for (int t : { 0, 1 }) {
+				close(master[t]);
+				close(slave[t]);
+			}
+			exec_rod(utf8_env());
+		}
+		close(slave[1]);
+		std::string seen;
+		EXPECT_TRUE(read_until(master[1], seen, rod_prompt_utf8));
+		ASSERT_EQ(write(master[row.input], both_answers.data(), both_answers.size()),
+		    static_cast<ssize_t>(both_answers.size()));
+		EXPECT_TRUE(read_until(master[1], seen, result_utf8 + pause_utf8))
+		    << "the answers typed on standard input's terminal: " << seen;
+		ASSERT_EQ(write(master[row.input], "q", 1), 1);
+		int status = -1;
+		EXPECT_TRUE(within(std::chrono::seconds(10),
+		    [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+		if (status == -1) {
+			kill(pid, SIGKILL);
+			waitpid(pid, &status, 0);
+		}
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+		for (int fd : { master[0], slave[0], master[1] })
 			close(fd);
-		exec_rod(utf8_env());
 	}
-	close(slave_out);
-	std::string seen;
-	EXPECT_TRUE(read_until(master_out, seen, rod_prompt_utf8));
-	ASSERT_EQ(write(master_in, both_answers.data(), both_answers.size()),
-	    static_cast<ssize_t>(both_answers.size()));
-	EXPECT_TRUE(read_until(master_out, seen, result_utf8 + pause_utf8))
-	    << "the answers typed on standard input's terminal: " << seen;
-	ASSERT_EQ(write(master_in, "q", 1), 1);
-	int status = -1;
-	EXPECT_TRUE(within(std::chrono::seconds(10),
-	    [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
-	if (status == -1) {
-		kill(pid, SIGKILL);
-		waitpid(pid, &status, 0);
-	}
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-	for (int fd : { master_in, slave_in, master_out })
-		close(fd);
-}
-
-// Standard input and output on another terminal than rod's controlling
-// one (`rod </dev/pts/B >/dev/pts/B` typed on terminal A): /dev/tty is A,
-// and rod must read B, where the answers are typed.
-TEST(OnAnotherTerminal, IsReadThereNotOnTheControllingOne)
-{
-	int master_a, slave_a, master_b, slave_b;
-	ASSERT_EQ(openpty(&master_a, &slave_a, nullptr, nullptr, nullptr), 0);
-	ASSERT_EQ(openpty(&master_b, &slave_b, nullptr, nullptr, nullptr), 0);
-	const pid_t pid = fork();
-	ASSERT_GE(pid, 0);
-	if (pid == 0) {
-		default_signals();
-		setsid();
-		ioctl(slave_a, TIOCSCTTY, 0);
-		for (int fd : { 0, 1, 2 })
-			dup2(slave_b, fd);
-		for (int fd : { master_a, slave_a, master_b, slave_b })
-			close(fd);
-		exec_rod(utf8_env());
-	}
-	close(slave_b);
-	std::string seen;
-	EXPECT_TRUE(read_until(master_b, seen, rod_prompt_utf8));
-	const std::string typed = both_answers;
-	ASSERT_EQ(write(master_b, typed.data(), typed.size()),
-	    static_cast<ssize_t>(typed.size()));
-	EXPECT_TRUE(read_until(master_b, seen, result_utf8 + pause_utf8))
-	    << "the answers typed on its standard input's terminal: " << seen;
-	ASSERT_EQ(write(master_b, "q", 1), 1);
-	int status = -1;
-	EXPECT_TRUE(within(std::chrono::seconds(10),
-	    [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
-	if (status == -1) {
-		kill(pid, SIGKILL);
-		waitpid(pid, &status, 0);
-	}
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-	for (int fd : { master_a, slave_a, master_b })
-		close(fd);
 }
 
 // Where rod has no other way to its terminal (neither /dev/tty nor the
