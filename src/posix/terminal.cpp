@@ -64,6 +64,7 @@ struct Terminal::Interactive final : ByteSource {
 
 	bool handle_stops();
 	void ask_again(bool below_the_line);
+	void set_key_mode(int when);
 	bool take_key_mode(int when);
 	void take_key_mode_again();
 	void leave_key_mode(int when);
@@ -205,22 +206,33 @@ void Terminal::Interactive::ask_again(bool below_the_line)
 	out->flush();
 }
 
-// One key, unechoed.  TCSAFLUSH drops what was typed ahead, so that only a
-// key pressed once the wait text shows answers it.
-bool Terminal::Interactive::take_key_mode(int when)
+// The settings rod makes for a key: the rest of the terminal's modes stay
+// the person's.
+constexpr tcflag_t key_flags = ICANON | ECHO;
+
+// One key, unechoed, over the person's modes: TCSAFLUSH drops what was
+// typed ahead, so that only a key pressed once the wait text shows
+// answers it.
+void Terminal::Interactive::set_key_mode(int when)
 {
-	if (tcgetattr(STDIN_FILENO, &modes) != 0)
-		return false;
 	struct termios key = modes;
-	key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+	key.c_lflag &= ~key_flags;
 	key.c_cc[VMIN] = 1;
 	key.c_cc[VTIME] = 0;
 	signals::restore_on_exit(&modes);
 	in_key_mode = signals::set_modes(when, key);
 	if (in_key_mode)
 		tcgetattr(STDIN_FILENO, &key_modes);
-	if (!in_key_mode)
+	else
 		signals::restore_on_exit(nullptr);
+}
+
+// The key mode over the modes the terminal has now, the person's.
+bool Terminal::Interactive::take_key_mode(int when)
+{
+	if (tcgetattr(STDIN_FILENO, &modes) != 0)
+		return false;
+	set_key_mode(when);
 	return true;
 }
 
@@ -235,21 +247,11 @@ void Terminal::Interactive::take_key_mode_again()
 	struct termios now;
 	if (tcgetattr(STDIN_FILENO, &now) != 0)
 		return;
-	const tcflag_t own = ICANON | ECHO;
-	now.c_lflag = (now.c_lflag & ~own) | (modes.c_lflag & own);
+	now.c_lflag = (now.c_lflag & ~key_flags) | (modes.c_lflag & key_flags);
 	now.c_cc[VMIN] = modes.c_cc[VMIN];
 	now.c_cc[VTIME] = modes.c_cc[VTIME];
 	modes = now;
-	struct termios key = modes;
-	key.c_lflag &= ~own;
-	key.c_cc[VMIN] = 1;
-	key.c_cc[VTIME] = 0;
-	signals::restore_on_exit(&modes);
-	in_key_mode = signals::set_modes(TCSAFLUSH, key);
-	if (in_key_mode)
-		tcgetattr(STDIN_FILENO, &key_modes);
-	else
-		signals::restore_on_exit(nullptr);
+	set_key_mode(TCSAFLUSH);
 }
 
 void Terminal::Interactive::leave_key_mode(int when)
