@@ -2,6 +2,7 @@
 #include "posix/signals.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -185,7 +186,11 @@ bool more_within(int ms, bool let_stops_in)
 	fd_set ready;
 	FD_ZERO(&ready);
 	FD_SET(STDIN_FILENO, &ready);
-	const struct timespec limit = { ms / 1000, (ms % 1000) * 1000000L };
+	// The wait as pselect takes it: whole seconds, and the nanoseconds left.
+	const std::chrono::milliseconds wait(ms);
+	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+	const struct timespec limit = { static_cast<time_t>(seconds.count()),
+		static_cast<long>(std::chrono::nanoseconds(wait - seconds).count()) };
 	return pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit,
 	    let_stops_in ? &wait_mask : nullptr) > 0;
 }
