@@ -26,21 +26,6 @@ protected:
 		ASSERT_TRUE(waiting());
 	}
 
-	// Once rod has ended: what it left on the terminal for the shell's
-	// next command line, the line end typed here included.
-	std::string left_for_the_shell()
-	{
-		type("\n");
-		char buf[256];
-		fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-		ssize_t n = -1;
-		within(std::chrono::seconds(5), [&] {
-			return (n = read(terminal_, buf, sizeof buf)) >= 0;
-		});
-		fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) & ~O_NONBLOCK);
-		return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
-	}
-
 	void expect_ended()
 	{
 		const int status = wait_status();
@@ -105,21 +90,13 @@ TEST_F(KeyWait, KeyEndsAtTheFirstByteThatCannotContinueIt)
 TEST_F(KeyWait, InputWithoutPauseEndsTheWaitAtItsBound)
 {
 	at_the_wait();
+	// A key held down: the same bytes again as long as rod reads them.
 	const std::string chunk(4096, 'y');
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 	std::size_t sent = 0;
-	bool ended = false;
-	within(std::chrono::seconds(20), [&] {
-		const ssize_t n = write(master_, chunk.data(), chunk.size());
-		if (n > 0)
-			sent += static_cast<std::size_t>(n);
-		ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
-		if (ended)
-			pid_ = -1;
-		return ended;
-	});
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
-	EXPECT_TRUE(ended) << "still waiting after " << sent << " bytes";
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (!has_ended() && std::chrono::steady_clock::now() < deadline)
+		sent += type_held(chunk);
+	EXPECT_TRUE(has_ended()) << "still waiting after " << sent << " bytes";
 	EXPECT_GE(sent, std::size_t{ 1 } << 20);
 }
 
@@ -138,15 +115,7 @@ TEST_F(KeyWait, BytesPastTheBoundAreNotTheShells)
 	read_until(pause_utf8);
 	ASSERT_TRUE(in_key_mode());
 	const std::string paste((std::size_t{ 1 } << 20) + 4000, 'y');
-	std::size_t sent = 0;
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-	within(std::chrono::seconds(20), [&] {
-		const ssize_t n = write(master_, paste.data() + sent, paste.size() - sent);
-		if (n > 0)
-			sent += static_cast<std::size_t>(n);
-		return sent == paste.size() || waitpid(pid_, nullptr, WNOHANG) != 0;
-	});
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+	const std::size_t sent = type_held(paste, std::chrono::seconds(20));
 	expect_ended();
 	EXPECT_EQ(sent, paste.size()) << "the paste went in whole";
 	int left = -1;

@@ -548,19 +548,7 @@ TEST_F(OnTerminal, PasteAtTheWaitEndsItWhole)
 	std::string paste;
 	for (int i = 0; paste.size() < 10 * 1024; i++)
 		paste += "echo pasted line " + std::to_string(i) + "\n";
-	// Written without blocking, as fast as the terminal takes it: a rod
-	// that stopped reading must not hold the test.
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-	std::size_t sent = 0;
-	within(std::chrono::seconds(5), [&] {
-		const ssize_t n = write(master_, paste.data() + sent, paste.size() - sent);
-		if (n > 0)
-			sent += static_cast<std::size_t>(n);
-		else
-			usleep(1000);
-		return sent == paste.size();
-	});
-	fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+	const std::size_t sent = type_held(paste);
 	const int status = wait_status();
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 	EXPECT_EQ(sent, paste.size()) << "the paste went in whole";
@@ -593,18 +581,7 @@ TEST_F(OnTerminal, TypedAheadBeyondWhatTheTerminalHoldsEndsTheWait)
 			typed += "typed ahead " + std::to_string(i) + "\n";
 		typed.resize(both_answers.size() + ahead);
 		typed.back() = '\n';
-		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-		std::size_t sent = 0;
-		within(std::chrono::seconds(5), [&] {
-			const ssize_t n = write(master_, typed.data() + sent, typed.size() - sent);
-			if (n > 0)
-				sent += static_cast<std::size_t>(n);
-			else
-				usleep(1000);
-			read_some(0);
-			return sent == typed.size() || waitpid(pid_, nullptr, WNOHANG) != 0;
-		});
-		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+		type_held(typed);
 		if (fits) {
 			EXPECT_TRUE(within(std::chrono::milliseconds(900), [&] {
 				int queued = -1;
@@ -687,14 +664,7 @@ TEST_F(OnTerminal, RestOfAMultiByteKeyIsDiscarded)
 			}
 			int status = wait_status();
 			ASSERT_TRUE(WIFEXITED(status)) << status;
-			type("\n");
-			char buf[16];
-			fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-			ssize_t n = -1;
-			within(std::chrono::seconds(5), [&] {
-				return (n = read(terminal_, buf, sizeof buf)) >= 0;
-			});
-			EXPECT_EQ(std::string(buf, n > 0 ? n : 0), "\n") << "left for the shell";
+			EXPECT_EQ(left_for_the_shell(), "\n") << "left for the shell";
 			restart();
 		}
 }

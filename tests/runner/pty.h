@@ -250,6 +250,53 @@ protected:
 		return got;
 	}
 
+	// Whether rod has ended, asked without reaping it: its status stays
+	// for wait_status().
+	bool has_ended()
+	{
+		siginfo_t info = {};
+		return waitid(P_PID, static_cast<id_t>(pid_), &info,
+		    WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+	}
+
+	// text written to the terminal as fast as it takes it, as a held
+	// writer (a terminal emulator's paste) sends it, without blocking: a
+	// rod that stopped reading must not hold the test.  What rod writes
+	// meanwhile is read.  Until all is sent, rod has ended, or limit;
+	// gives how much was sent.
+	std::size_t type_held(const std::string &text,
+	    std::chrono::seconds limit = std::chrono::seconds(5))
+	{
+		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+		std::size_t sent = 0;
+		within(limit, [&] {
+			const ssize_t n = write(master_, text.data() + sent, text.size() - sent);
+			if (n > 0)
+				sent += static_cast<std::size_t>(n);
+			else
+				usleep(1000);
+			read_some(0);
+			return sent == text.size() || has_ended();
+		});
+		fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+		return sent;
+	}
+
+	// Once rod has ended: what it left on the terminal for the shell's
+	// next command line, the line end typed here included.
+	std::string left_for_the_shell()
+	{
+		type("\n");
+		char buf[256];
+		fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+		ssize_t n = -1;
+		within(std::chrono::seconds(5), [&] {
+			return (n = read(terminal_, buf, sizeof buf)) >= 0;
+		});
+		fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) & ~O_NONBLOCK);
+		return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+	}
+
 	// Whether rod is still running and has written nothing for a while,
 	// as it should while it waits for the person.
 	bool waiting()
