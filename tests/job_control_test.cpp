@@ -260,24 +260,21 @@ TEST_F(AsAJob, CtrlZInsideThePasteAfterTheKeyStopsAtTheWait)
 	std::string lines;
 	for (int i = 0; lines.size() < 900; i++)
 		lines += "echo pasted " + std::to_string(i) + "\n";
+	// Ctrl-Z once rod has read what came before it and waits for more
+	// within the gap.
 	const struct {
 		const char *what;
 		std::string before, after;
-		int gap_ms;
 	} rows[] = {
-		{ "a paste with Ctrl-Z inside", lines, lines, 0 },
-		{ "a key, then Ctrl-Z 50 ms later", "q", "", 50 },
+		{ "a paste with Ctrl-Z inside", lines, lines },
+		{ "a key, then Ctrl-Z", "q", "" },
 	};
 	for (auto &r : rows) {
 		SCOPED_TRACE(r.what);
 		answer();
-		if (r.gap_ms > 0) {
-			type(r.before);
-			usleep(static_cast<useconds_t>(r.gap_ms) * 1000);
-			type("\x1a");
-		} else {
-			type(r.before + "\x1a" + r.after);
-		}
+		type(r.before);
+		ASSERT_TRUE(has_read_all_typed(rod_)) << "rod took what came before";
+		type("\x1a" + r.after);
 		ASSERT_TRUE(within(std::chrono::seconds(5),
 		    [&] { return process_state(rod_) == 'T'; })) << "stopped";
 		drain();
@@ -406,7 +403,7 @@ TEST_F(AsAJob, AnotherUserOnOnesTerminalStopsAtOnce)
 	job_env.push_back("ROD_SLOW_READ_MS=400");
 	restart();
 	type(rod_answer);
-	usleep(150000);		// rod is in its held read
+	ASSERT_TRUE(held_by_shim(rod_)) << "rod in its held read";
 	type("\x1a");
 	ASSERT_TRUE(within(std::chrono::seconds(5),
 	    [&] { return process_state(rod_) == 'T'; })) << "stopped at once";

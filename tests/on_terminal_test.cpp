@@ -257,7 +257,7 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 		read_until(rod_prompt_utf8);
 		type("12\x04");
 		EXPECT_EQ(read_until("12"), "12");
-		usleep(150000);		// rod is in its held read
+		ASSERT_TRUE(held_by_shim(pid_)) << "rod in its held read";
 		type("\x1a");
 		EXPECT_EQ(read_until(rod_prompt_utf8), "^Z\r\n" + rod_prompt_utf8)
 		    << "asked again at once, not after the next line";
@@ -267,7 +267,7 @@ TEST_F(OnTerminal, CtrlZBetweenTheWaitAndTheReadIsActedOn)
 		EXPECT_FALSE(nonblocking_input(pid_))
 		    << "standard input, which the shell shares, left non-blocking";
 		type("q");
-		usleep(150000);
+		ASSERT_TRUE(held_by_shim(pid_)) << "rod in its held read";
 		type("\x1a");
 		EXPECT_EQ(read_until(pause_utf8),
 		    "\r\n" + with_crlf(other_result_line) + pause_utf8);
@@ -325,7 +325,7 @@ TEST_F(OnTerminal, StopBetweenTheQuestionsKeepsTheAnswerTypedAhead)
 	start(env);
 	read_until(rod_prompt_utf8);
 	type(rod_answer + bend_answer);
-	usleep(150000);		// rod is in its held read
+	ASSERT_TRUE(held_by_shim(pid_)) << "rod in its held read";
 	kill(pid_, SIGTSTP);
 	EXPECT_EQ(read_until(pause_utf8), with_crlf(rod_answer + bend_answer)
 	    + bend_prompt_utf8 + result_utf8 + pause_utf8)
@@ -365,7 +365,7 @@ TEST_F(OnTerminal, ContinueAfterADiscardedStopIsNoContinue)
 	type("12");
 	EXPECT_EQ(read_until("12"), "12");
 	kill(pid_, SIGTSTP);
-	usleep(300000);		// rod holds after its second count
+	ASSERT_TRUE(held_by_shim(pid_)) << "rod held after its second count";
 	kill(pid_, SIGCONT);
 	EXPECT_EQ(read_until(rod_prompt_utf8), "\r\n" + rod_prompt_utf8)
 	    << "the question again, on a line of its own";
@@ -526,7 +526,7 @@ TEST_F(OnTerminal, WithNoOtherWayToItsTerminalLeavesTheSharedFlagsAlone)
 	read_until(rod_prompt_utf8);
 	for (const std::string &answer : { rod_answer, bend_answer }) {
 		type(answer);
-		usleep(150000);		// rod is in its held read
+		ASSERT_TRUE(held_by_shim(pid_)) << "rod in its held read";
 		EXPECT_FALSE(nonblocking_input(pid_))
 		    << "standard input, which the shell shares, made non-blocking";
 		read_some(600);

@@ -180,6 +180,17 @@ bool within(std::chrono::milliseconds limit, Done done)
 	return true;
 }
 
+// Whether process pid is held by a preloaded shim (asleep there, in a
+// read held back or after a count), within 5 seconds: what the test sends
+// next then finds it inside the window the shim widened.
+inline bool held_by_shim(pid_t pid)
+{
+	return within(std::chrono::seconds(5), [&] {
+		return in_system_call(pid, SYS_clock_nanosleep)
+		    || in_system_call(pid, SYS_nanosleep);
+	});
+}
+
 // rod on a pseudo-terminal.  The test keeps a descriptor of the terminal
 // itself, so its modes can be read after rod has gone.
 class OnTerminal : public ::testing::Test {
