@@ -38,15 +38,15 @@ set(ENV{LC_ALL} C)
 # Its own folder, which no target of the asking build writes to (the
 # Windows build strips rod.exe into release/).
 set(work ${OUT}/release-work)
+if(NOT SECOND_STAGE)
+  fresh_folder(${work})
+  fresh_folder(${work}/home)
+endif()
+rod_clean_room(${work}/home clean)
 if(SECOND_STAGE)
   set(source ${SECOND_STAGE})
   set(tarball "${TARBALL}")
-  rod_clean_room(${work}/home clean)
 else()
-  fresh_folder(${work})
-  fresh_folder(${work}/home)
-  rod_clean_room(${work}/home clean)
-
   # 1.
   set(tarball "")
   set(source ${ROD_SOURCE})

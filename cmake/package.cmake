@@ -230,7 +230,8 @@ elseif(KIND STREQUAL "source")
         "rewrite one:\n${asked}")
     endif()
     if(causes STREQUAL "")
-      set(causes "nothing the commit holds; the git that ran it:\n")
+      set(causes "nothing this release knows to look for in the commit (an "
+        "empty folder, which git archive writes and git does not keep, is one)\n")
     endif()
     file(REMOVE ${tarball})
     message(FATAL_ERROR "git archive did not write the commit: the source "
